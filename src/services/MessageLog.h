@@ -57,6 +57,7 @@ class MessageLog : public VelSys::Core::ErrorLogger, public EventDispatcher {
     void Add(Messages added, bool announceEmpty);
     void Announce(std::size_t firstNew);
     void RunDeferred();
+    void ClearMatching(const ustring& reporterName, const ustring& filter);
     bool Matches(const VelSys::Core::Error& message, const ustring& reporterName,
                  const std::vector<ustring>& tokens) const;
 
