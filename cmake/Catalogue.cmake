@@ -5,25 +5,34 @@
 find_program(MSGCAT msgcat REQUIRED)
 find_program(MSGFMT msgfmt REQUIRED)
 
+# quillon_add_catalogue(<target> <domain> <folder> <fragment>...)
+# Merges the fragments (the first one wins for a key given twice) into
+# <folder>/{en,C.UTF-8}/LC_MESSAGES/<domain>.mo, built by <target>.
+function(quillon_add_catalogue target domain folder)
+  set(_fragments ${ARGN})
+  set(_merged ${CMAKE_CURRENT_BINARY_DIR}/po/${target}/${domain}.po)
+  set(_outputs)
+  set(_commands)
+  foreach(_lang en C.UTF-8)
+    set(_mo ${folder}/${_lang}/LC_MESSAGES/${domain}.mo)
+    list(APPEND _outputs ${_mo})
+    list(APPEND _commands
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/${_lang}/LC_MESSAGES
+      COMMAND ${MSGFMT} --check-format -o ${_mo} ${_merged})
+  endforeach()
+  add_custom_command(
+    OUTPUT ${_outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_CURRENT_BINARY_DIR}/po/${target}
+    COMMAND ${MSGCAT} --use-first -o ${_merged} ${_fragments}
+    ${_commands}
+    DEPENDS ${_fragments}
+    COMMENT "Compiling the ${domain} catalogue of ${target}")
+  add_custom_target(${target} ALL DEPENDS ${_outputs})
+endfunction()
+
 set(QUILLON_BUILD_LOCALEDIR ${CMAKE_BINARY_DIR}/locale)
 file(GLOB QUILLON_PO_FRAGMENTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/*.po)
-set(_merged ${CMAKE_BINARY_DIR}/po/QuillonLib.po)
-set(_mo_outputs)
-foreach(_lang en C.UTF-8)
-  list(APPEND _mo_outputs ${QUILLON_BUILD_LOCALEDIR}/${_lang}/LC_MESSAGES/QuillonLib.mo)
-endforeach()
-
-add_custom_command(
-  OUTPUT ${_mo_outputs}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/po
-  COMMAND ${MSGCAT} --use-first -o ${_merged} ${QUILLON_PO_FRAGMENTS}
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLON_BUILD_LOCALEDIR}/en/LC_MESSAGES
-  COMMAND ${CMAKE_COMMAND} -E make_directory ${QUILLON_BUILD_LOCALEDIR}/C.UTF-8/LC_MESSAGES
-  COMMAND ${MSGFMT} --check-format -o ${QUILLON_BUILD_LOCALEDIR}/en/LC_MESSAGES/QuillonLib.mo ${_merged}
-  COMMAND ${MSGFMT} --check-format -o ${QUILLON_BUILD_LOCALEDIR}/C.UTF-8/LC_MESSAGES/QuillonLib.mo ${_merged}
-  DEPENDS ${QUILLON_PO_FRAGMENTS}
-  COMMENT "Compiling the QuillonLib catalogue")
-add_custom_target(quillon_catalogue ALL DEPENDS ${_mo_outputs})
+quillon_add_catalogue(quillon_catalogue QuillonLib ${QUILLON_BUILD_LOCALEDIR} ${QUILLON_PO_FRAGMENTS})
 
 foreach(_lang en C.UTF-8)
   install(FILES ${QUILLON_BUILD_LOCALEDIR}/${_lang}/LC_MESSAGES/QuillonLib.mo

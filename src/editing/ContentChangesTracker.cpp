@@ -41,10 +41,14 @@ const std::map<int, WhatChanged>& actionMap() {
 
 }  // namespace
 
-// Ends the outermost processing mode also when a report throws.
+// Ends the outermost processing mode also when a report throws. It counts
+// down rather than to 0: a report may enter processing mode again, and that
+// mode lasts until its own exit.
 class ContentChangesTracker::ProcessingModeExit {
   public:
-    ~ProcessingModeExit() { mIsInProcessingMode = 0; }
+    ~ProcessingModeExit() {
+        if (mIsInProcessingMode > 0) --mIsInProcessingMode;
+    }
 };
 
 ContentChangesTracker::ContentChangesTracker(jobstr* job, EventDispatcher* history,

@@ -1,8 +1,6 @@
 #include "editing/HistoryText.h"
 
-#include <string>
-
-#include "services/Localization.h"
+#include "platform/velsys/Localization.h"
 
 namespace QuillonCore {
 
@@ -84,6 +82,15 @@ constexpr HistoryTextRow kRows[] = {
 };
 // clang-format on
 
+ustring catalogueText(const std::string& key) {
+    return VelSys::Localization::GetString(key, "QuillonLib", ustring());
+}
+
+HistoryText::Lookup& lookup() {
+    static HistoryText::Lookup installed = catalogueText;
+    return installed;
+}
+
 const HistoryTextRow* findRow(HISTORY_ID id) {
     for (const HistoryTextRow& row : kRows)
         if (row.id == id) return &row;
@@ -105,7 +112,11 @@ bool HistoryText::IsMergeable(HISTORY_ID id) {
 ustring HistoryText::Description(HISTORY_ID id) {
     const char* key = Key(id);
     if (!key) return {};
-    return GetLocalizedUni16String(std::string("EDITLOG/") + key, "");
+    return lookup()(std::string("EDITLOG/") + key);
+}
+
+void HistoryText::SetLookup(Lookup installed) {
+    lookup() = installed ? installed : catalogueText;
 }
 
 }  // namespace QuillonCore

@@ -2,6 +2,7 @@
 
 #include <set>
 
+#include "editing/HistoryText.h"
 #include "platform/velsys/Localization.h"
 #include "services/QuillonMessageIDConvertor.h"
 
@@ -18,6 +19,14 @@ const std::string& effectiveDomain(const std::string& domain) {
     static const std::string kDefault = kDefaultDomain;
     return domain.empty() ? kDefault : domain;
 }
+
+ustring historyText(const std::string& key) {
+    return GetLocalizedUni16String(key, "");
+}
+
+// The edit history's descriptions follow the rules of every other text here
+// (a disabled domain gives the keys) from the moment the library is loaded.
+[[maybe_unused]] const bool gHistoryTextsLocalized = (HistoryText::SetLookup(historyText), true);
 
 }  // namespace
 
@@ -38,6 +47,8 @@ std::string GetLocalizedUTF8String(const std::string& key, const std::string& do
     return VelSys::Uni16ToUTF8(GetLocalizedUni16String(key, domain));
 }
 
-void DisableLocalization(const std::string& domain) { disabledDomains().insert(effectiveDomain(domain)); }
+void DisableLocalization(const std::string& domain) {
+    disabledDomains().insert(effectiveDomain(domain));
+}
 
 }  // namespace QuillonCore

@@ -1,6 +1,7 @@
 #include "services/MessageLog.h"
 
-#include <cwctype>
+#include <locale.h>
+#include <wctype.h>
 
 #include "platform/velsys/Uni16Search.h"
 
@@ -10,11 +11,23 @@ const EventID MessageLog::kMessagesHaveBeenAdded = FourCharCode("mead");
 
 namespace {
 
+// Unicode's character classes (the tables of the C.UTF-8 locale), whatever
+// locale the host has set: a filter splits the same way everywhere. Only a C
+// library without C.UTF-8 falls back to the fixed tables of the C locale.
+locale_t characterClasses() {
+    static const locale_t classes = [] {
+        const locale_t unicode = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(nullptr));
+        return unicode ? unicode : newlocale(LC_CTYPE_MASK, "C", locale_t(nullptr));
+    }();
+    return classes;
+}
+
 // White space separates tokens; every punctuation unit is a token of its own.
 std::vector<ustring> tokenize(const ustring& filter) {
+    const locale_t classes = characterClasses();
     std::vector<ustring> tokens(1);
     for (char16_t unit : filter) {
-        const bool space = std::iswspace(unit), punctuation = std::iswpunct(unit);
+        const bool space = iswspace_l(unit, classes), punctuation = iswpunct_l(unit, classes);
         if ((space || punctuation) && !tokens.back().empty()) tokens.emplace_back();
         if (punctuation) {
             tokens.back() = ustring(1, unit);
@@ -66,18 +79,26 @@ void MessageLog::Announce(std::size_t firstNew) {
     if (--mAnnouncing == 0) RunDeferred();
 }
 
+// A deferred change announces itself, and a listener may destroy the log
+// then: nothing of it is read after a change without checking first.
 void MessageLog::RunDeferred() {
-    while (!mDeferred.empty() && mAnnouncing == 0) {
+    const auto alive = LivenessToken();
+    while (*alive && !mDeferred.empty() && mAnnouncing == 0) {
         std::function<void()> change = std::move(mDeferred.front());
         mDeferred.pop_front();
         change();
     }
 }
 
+// The reporter's name is taken now: a Clear that has to wait keeps the
+// reporter it was given even if the registry is emptied before it runs.
 void MessageLog::Clear(std::optional<ReporterID> reporter, const ustring& filter) {
-    const ustring reporterName = reporter ? GetReporter(*reporter) : ustring();
+    ClearMatching(reporter ? GetReporter(*reporter) : ustring(), filter);
+}
+
+void MessageLog::ClearMatching(const ustring& reporterName, const ustring& filter) {
     if (mAnnouncing > 0) {
-        mDeferred.push_back([this, reporter, filter] { Clear(reporter, filter); });
+        mDeferred.push_back([this, reporterName, filter] { ClearMatching(reporterName, filter); });
         return;
     }
     const std::vector<ustring> tokens = tokenize(filter);

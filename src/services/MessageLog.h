@@ -50,13 +50,16 @@ class MessageLog : public VelSys::Core::ErrorLogger, public EventDispatcher {
     // Drops the messages matching the reporter and the words of the filter
     // and keeps the others, in their order, announcing them again as one
     // batch. std::out_of_range when the reporter is not registered (nothing
-    // is dropped then).
+    // is dropped then). A Clear that waits for an announcement to end keeps
+    // the reporter's name it was given. White space and punctuation of the
+    // filter are Unicode's, whatever the process locale.
     void Clear(std::optional<ReporterID> reporter, const ustring& filter);
 
   private:
     void Add(Messages added, bool announceEmpty);
     void Announce(std::size_t firstNew);
     void RunDeferred();
+    void ClearMatching(const ustring& reporterName, const ustring& filter);
     bool Matches(const VelSys::Core::Error& message, const ustring& reporterName,
                  const std::vector<ustring>& tokens) const;
 

@@ -144,3 +144,21 @@ TEST_F(TrackerTest, AThrowingReportStillEndsProcessingMode) {
     EXPECT_THROW(ContentChangesTracker::ExitProcessingMode(), std::bad_function_call);
     EXPECT_FALSE(ContentChangesTracker::InProcessingMode());
 }
+
+// A report may start a batch of its own; the mode it entered lasts until its
+// own exit, which then reports what the batch collected.
+TEST_F(TrackerTest, AnEnterMadeInsideAReportIsKept) {
+    int calls = 0;
+    FunctionalContentChangesTracker tracker(kJob, &history, layers, [&](int what) {
+        reports.push_back(what);
+        if (calls++ == 0) ContentChangesTracker::EnterProcessingMode(false);
+    });
+    ContentChangesTracker::EnterProcessingMode(false);
+    ContentChangesTracker::ExitProcessingMode();
+    EXPECT_TRUE(ContentChangesTracker::InProcessingMode());
+    layers.DispatchEvent(kLayerSelectionChanged);
+    EXPECT_EQ(reports, std::vector<int>({0}));
+    ContentChangesTracker::ExitProcessingMode();
+    EXPECT_EQ(reports, std::vector<int>({0, 0xF}));
+    EXPECT_FALSE(ContentChangesTracker::InProcessingMode());
+}

@@ -141,8 +141,9 @@ TEST(EventDispatcher, ReceiversAndDispatchersDetachWhicheverDiesFirst) {
     r.reset();
     EXPECT_EQ(d1->HandlerCount(kPing), 1u);
     EXPECT_EQ(d2.HandlerCount(kPing), 0u);
+    const EventDispatcher* gone = d1.get();
     d1.reset();
-    EXPECT_FALSE(s.IsRegisteredWith(d1.get()));
+    EXPECT_FALSE(s.IsRegisteredWith(gone));
     s.UnregisterEventHandlers();  // must not reach the dead dispatcher
 }
 
@@ -183,7 +184,8 @@ TEST(EventDispatcher, ANullReceiverIsIgnored) {
     EXPECT_EQ(d.HandlerCount(kPing), 0u);
 }
 
-TEST(EventDispatcher, AReceiverMadeAtTheAddressOfOneDestroyedInTheSameDispatchKeepsItsRegistration) {
+TEST(EventDispatcher,
+     AReceiverMadeAtTheAddressOfOneDestroyedInTheSameDispatchKeepsItsRegistration) {
     EventDispatcher d;
     Journal journal;
     Listener a("a", journal);

@@ -98,3 +98,28 @@ TEST(DocumentModel, TheScannerClosesContoursAndWalksBackwards) {
     objrem(empty);
     objrem(path);
 }
+
+// A member reduced to one point at the origin still counts; a member without
+// points does not.
+TEST(DocumentModel, AGroupsBoxHoldsEveryMemberWithPoints) {
+    using Box = VelSys::ql_rectangle<int>;
+    Sequence* group = seqnew();
+    Path* dot = patbeg();
+    patlin(dot, 0, 0);
+    patend(dot);
+    Path* line = patbeg();
+    patlin(line, 10, 10);
+    patlin(line, 20, 30);
+    patend(line);
+    Sequence* empty = seqnew();
+    objins(group, empty);
+    EXPECT_EQ(group->getBoundingBox(), Box{});
+    objins(group, line);
+    EXPECT_EQ(group->getBoundingBox(), (Box{10, 10, 20, 30}));
+    Sequence* dotGroup = seqnew();  // a group of the dot alone has its box, too
+    objins(dotGroup, dot);
+    EXPECT_EQ(dotGroup->getBoundingBox(), Box{});
+    objins(group, dotGroup);
+    EXPECT_EQ(group->getBoundingBox(), (Box{0, 0, 20, 30}));
+    objrem(group);
+}

@@ -1,36 +1,84 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
+#include "editing/HistoryText.h"
 #include "platform/velgen/Messages.h"
+#include "platform/velsys/Localization.h"
 #include "services/CallBackManager.h"
 #include "services/Localization.h"
 #include "support/TestSupport.h"
 
 using namespace QuillonCore;
 
-TEST(Localization, CatalogueTextsAndUnknownKeys) {
-    EXPECT_EQ(GetLocalizedUTF8String("ERROR IN FILE FORMAT", ""), "ERROR IN FILE FORMAT");
+namespace {
+
+// Reads the test catalogues, whose texts all differ from their keys.
+class Localization : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        sLibraryFolder = VelSys::Localization::GetCatalogueFolder();
+        VelSys::Localization::SetCatalogueFolder(QUILLON_TEST_LOCALEDIR);
+    }
+    static void TearDownTestSuite() { VelSys::Localization::SetCatalogueFolder(sLibraryFolder); }
+    static std::string sLibraryFolder;
+};
+std::string Localization::sLibraryFolder;
+
+}  // namespace
+
+TEST_F(Localization, CatalogueTextsAndUnknownKeys) {
+    EXPECT_EQ(GetLocalizedUTF8String("ERROR IN FILE FORMAT", ""),
+              "Test catalogue: error in the file format");
     EXPECT_EQ(GetLocalizedUTF8String("quillon.test.greeting", ""), "Hello from the catalogue");
-    EXPECT_EQ(GetLocalizedUni16String("quillon.test.greeting", "QuillonLib"), u"Hello from the catalogue");
+    EXPECT_EQ(GetLocalizedUni16String("quillon.test.greeting", "QuillonLib"),
+              u"Hello from the catalogue");
+    EXPECT_EQ(GetLocalizedUni16String("quillon.test.greeting", "QuillonTests"),
+              u"Hello from the test domain");
     EXPECT_EQ(GetLocalizedUTF8String("no such key", ""), "no such key");
+    EXPECT_EQ(HistoryText::Description(kHistoryAlignObjects), u"Test catalogue: objects aligned");
 }
 
-TEST(Localization, ADisabledDomainGivesTheKey) {
-    DisableLocalization("QuillonTestDomain");
-    EXPECT_EQ(GetLocalizedUni16String("quillon.test.greeting", "QuillonTestDomain"), u"quillon.test.greeting");
+TEST_F(Localization, ADisabledDomainGivesTheKey) {
+    ASSERT_EQ(GetLocalizedUni16String("quillon.test.greeting", "QuillonTests"),
+              u"Hello from the test domain");
+    DisableLocalization("QuillonTests");
+    EXPECT_EQ(GetLocalizedUni16String("quillon.test.greeting", "QuillonTests"),
+              u"quillon.test.greeting");
+    EXPECT_EQ(GetLocalizedUTF8String("quillon.test.greeting", "QuillonTests"),
+              "quillon.test.greeting");
+    EXPECT_EQ(GetLocalizedUni16String("quillon.test.greeting", ""), u"Hello from the catalogue");
 }
 
-TEST(Localization, TheConvertorGivesTheReaderTexts) {
+// Disabling is for the rest of the process, hence a child process: the empty
+// name stands for the library's domain, whose keys then come back everywhere,
+// in the edit history's descriptions too.
+TEST_F(Localization, DisablingTheLibrarysDomainReachesEveryText) {
+    EXPECT_EXIT(
+        {
+            DisableLocalization("");
+            const bool keys =
+                GetLocalizedUTF8String("OUT OF MEMORY", "QuillonLib") == "OUT OF MEMORY" &&
+                HistoryText::Description(kHistoryAlignObjects) == u"EDITLOG/ALIGN OBJECTS";
+            std::exit(keys ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Localization, TheConvertorGivesTheReaderTexts) {
     LocalizationInitialize();
     LocalizationInitialize();  // idempotent
     QuillonTest::MessageRecorder recorder;
-    for (int id : {100, 101, 102, 103, 7})
+    for (int id : {100, 101, 102, 103, 7, 104})
         VelGen::message(VelGen::kSeverityError, VelGen::kVolatilityTransient, id);
-    ASSERT_EQ(recorder.said().size(), 5u);
-    EXPECT_EQ(recorder.said()[0].text, "CANNOT READ TIFF FILE");
-    EXPECT_EQ(recorder.said()[1].text, "OUT OF MEMORY");
-    EXPECT_EQ(recorder.said()[2].text, "ERROR IN FILE FORMAT");
+    ASSERT_EQ(recorder.said().size(), 6u);
+    EXPECT_EQ(recorder.said()[0].text, "Test catalogue: cannot read the TIFF file");
+    EXPECT_EQ(recorder.said()[1].text, "Test catalogue: out of memory");
+    EXPECT_EQ(recorder.said()[2].text, "Test catalogue: error in the file format");
     EXPECT_EQ(recorder.said()[3].text, recorder.said()[2].text);
     EXPECT_EQ(recorder.said()[4].text, "Unknown error");
+    EXPECT_EQ(recorder.said()[5].text, "Unknown error");
     EXPECT_EQ(recorder.said()[0].severity, VelGen::kSeverityError);
 }
 

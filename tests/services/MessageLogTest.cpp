@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 #include <regex>
 #include <string>
@@ -89,6 +90,61 @@ TEST(MessageLog, ChangesMadeByListenersWaitForTheAnnouncementToEnd) {
     EXPECT_EQ(listener.batches,
               std::vector<Titles>({{"first", "second"}, {"late"}, {"second", "late"}}));
     EXPECT_EQ(titles(log), Titles({"second", "late"}));
+}
+
+TEST(MessageLog, AListenerMayDestroyTheLogDuringADeferredAnnouncement) {
+    auto log = std::make_unique<MessageLog>();
+    Listener listener(*log);
+    listener.also = [&] {
+        if (listener.batches.size() == 1) {
+            log->Append({message(u"late")});   // waits for the first announcement
+            log->Append({message(u"later")});  // never runs: the log is gone by then
+        } else {
+            log.reset();  // inside the announcement of "late"
+        }
+    };
+    log->Append({message(u"first")});
+    EXPECT_EQ(log, nullptr);
+    EXPECT_EQ(listener.batches, std::vector<Titles>({{"first"}, {"late"}}));
+}
+
+// A Clear waiting for an announcement to end keeps the reporter it was given,
+// even if the reporters are unregistered meanwhile; the changes queued after
+// it still run.
+TEST(MessageLog, ADeferredClearOutlivesItsReportersRegistration) {
+    RemoveAllRegisteredReporters();
+    const ReporterID reader = RegisterReporter(u"Reader");
+    MessageLog log;
+    log.Append({message(u"read", reader), message(u"other", RegisterReporter(u"Writer"))});
+    Listener listener(log);
+    listener.also = [&] {
+        if (listener.batches.size() > 1) return;
+        log.Clear(reader, u"");
+        log.Append({message(u"after")});
+        RemoveAllRegisteredReporters();
+    };
+    EXPECT_NO_THROW(log.Append({message(u"new")}));
+    // With the registry empty every message counts as one without reporter,
+    // so the Clear for Reader drops all three before "after" arrives.
+    EXPECT_EQ(titles(log), Titles({"after"}));
+}
+
+// The filter's words split the same way whatever locale the host set: by
+// Unicode's white space and punctuation, not by the C locale's ASCII tables.
+TEST(MessageLog, FilterWordsSplitTheSameWayInEveryLocale) {
+    const std::string saved = std::setlocale(LC_ALL, nullptr);
+    for (const char* locale : {"C", "C.UTF-8"}) {
+        if (!std::setlocale(LC_ALL, locale)) continue;
+        SCOPED_TRACE(locale);
+        MessageLog log;
+        log.Append({message(u"Disk full"), message(u"Disk «full»"), message(u"Full")});
+        log.Clear(std::nullopt, u"disk　full");  // ideographic space: two words
+        EXPECT_EQ(titles(log), Titles({"Full"}));
+        log.Append({message(u"Full «"), message(u"Full")});
+        log.Clear(std::nullopt, u"full«");  // the guillemet is a word by itself
+        EXPECT_EQ(titles(log), Titles({"Full", "Full"}));
+    }
+    std::setlocale(LC_ALL, saved.c_str());
 }
 
 TEST(MessageLog, ClearDropsExactlyTheMatchingMessages) {

@@ -21,6 +21,9 @@ class Object : public Tagged {
     // The smallest rectangle holding every point (control points included);
     // empty (all 0) for an object without points.
     virtual VelSys::ql_rectangle<int> getBoundingBox() const = 0;
+    // Whether the object has any point; tells an empty object from one
+    // whose box is all 0 (a single point at the origin).
+    virtual bool hasPoints() const = 0;
 
     Sequence* parent() const { return mParent; }
 

@@ -35,16 +35,17 @@ struct Contour {
 };
 
 class Path : public Object {
-public:
+  public:
     unsigned kindBits() const override { return kKindPath; }
     Object* clone() const override;
     VelSys::ql_rectangle<int> getBoundingBox() const override;
+    bool hasPoints() const override { return !mContours.empty(); }
 
     const std::vector<Contour>& contours() const { return mContours; }
     // Sum of the segment lengths (curves measured along their control polygon).
     double getLength() const;
 
-private:
+  private:
     friend Path* patbeg();
     friend void patlin(Path*, int, int);
     friend void patbez(Path*, int, int, int, int, int, int);

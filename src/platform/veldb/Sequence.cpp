@@ -23,13 +23,18 @@ VelSys::ql_rectangle<int> Sequence::getBoundingBox() const {
     bool any = false;
     VelSys::ql_rectangle<int> box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
     for (const Object* member : mMembers) {
+        if (!member->hasPoints()) continue;
         const auto b = member->getBoundingBox();
-        if (b == VelSys::ql_rectangle<int>{}) continue;
         any = true;
         box.lowX = std::min(box.lowX, b.lowX), box.lowY = std::min(box.lowY, b.lowY);
         box.highX = std::max(box.highX, b.highX), box.highY = std::max(box.highY, b.highY);
     }
     return any ? box : VelSys::ql_rectangle<int>{};
+}
+
+bool Sequence::hasPoints() const {
+    return std::any_of(mMembers.begin(), mMembers.end(),
+                       [](const Object* member) { return member->hasPoints(); });
 }
 
 void Sequence::append(Object* object) {
@@ -51,8 +56,12 @@ bool Sequence::release(Object* object) {
     return true;
 }
 
-Sequence* comnew() { return new Sequence(true); }
-Sequence* seqnew() { return new Sequence(false); }
+Sequence* comnew() {
+    return new Sequence(true);
+}
+Sequence* seqnew() {
+    return new Sequence(false);
+}
 
 void objins(Object* list, Object* object) {
     if (auto* sequence = dynamic_cast<Sequence*>(list)) sequence->append(object);
@@ -65,6 +74,8 @@ Object* queryseq::quenex() {
     return mSequence->members()[mNext++];
 }
 
-void queryseq::queend() { mSequence = nullptr; }
+void queryseq::queend() {
+    mSequence = nullptr;
+}
 
 }  // namespace VelDB

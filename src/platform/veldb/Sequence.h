@@ -8,13 +8,17 @@
 namespace VelDB {
 
 class Sequence : public Object {
-public:
+  public:
     explicit Sequence(bool compound) : mCompound(compound) {}
     ~Sequence() override;
 
-    unsigned kindBits() const override { return mCompound ? (kKindCompound | kKindGroup) : kKindGroup; }
+    unsigned kindBits() const override {
+        return mCompound ? (kKindCompound | kKindGroup) : kKindGroup;
+    }
     Object* clone() const override;
+    // The box of the members that have points.
     VelSys::ql_rectangle<int> getBoundingBox() const override;
+    bool hasPoints() const override;
 
     const std::vector<Object*>& members() const { return mMembers; }
     // Appends (takes ownership; the object leaves its previous container).
@@ -23,7 +27,7 @@ public:
     // Releases a member without deleting it; false when it is not a member.
     bool release(Object* object);
 
-private:
+  private:
     bool mCompound;
     std::vector<Object*> mMembers;
 };
@@ -34,16 +38,18 @@ Sequence* seqnew();
 // a container leaves the object where it is.
 void objins(Object* list, Object* object);
 // objins under the name the compound builders use.
-inline void addontop(Object* list, Object* object) { objins(list, object); }
+inline void addontop(Object* list, Object* object) {
+    objins(list, object);
+}
 
 // The members of a sequence, one by one.
 class queryseq {
-public:
+  public:
     explicit queryseq(const Object* sequence);
     Object* quenex();  // null after the last member
     void queend();
 
-private:
+  private:
     const Sequence* mSequence;
     std::size_t mNext = 0;
 };
