@@ -254,7 +254,8 @@ TEST(EditLogRecord, ADamagedEntryOrAnEarlierErrorSpoilsNoOtherEntry) {
                  c.spoil);
         EXPECT_TRUE(spoiled.positionedAtEnd);
         EXPECT_EQ(spoiled.list.IsIntact(), c.intact);
-        ASSERT_EQ(spoiled.list.NumEntries(), static_cast<int>(c.entries.size()));
+        EXPECT_EQ(spoiled.list.NumEntries(), static_cast<int>(c.entries.size()));
+        if (spoiled.list.NumEntries() != static_cast<int>(c.entries.size())) continue;
         const int last = spoiled.list.NumEntries() - 1;
         EXPECT_EQ(spoiled.list.GetEntry(0)->GetDescription(), u"first");
         EXPECT_EQ(spoiled.list.GetEntry(last - 1)->GetDescription(), u"third");
