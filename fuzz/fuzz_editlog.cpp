@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     again.openMemory(out.contents());
     EditHistoryList second;
     second.Read(&again, kX, kY);
-    if (VelSys::filerr(&again) != 0 || !sameEntries(first, second)) std::abort();
+    if (VelSys::filerr(&again) != 0 || !second.IsIntact() || !sameEntries(first, second))
+        std::abort();
     return 0;
 }

@@ -184,15 +184,16 @@ void EditHistoryEntry::Read(VelSys::fil* file, int x, int y, int enclosingEnd) {
     mSubEntries.clear();
     mCount = 1;
     mLoadedFromFile = true;
-    RecordCursor cursor(file, VelSys::filreapos(file, enclosingEnd));
+    bool badLength = false;
+    RecordCursor cursor(file, VelSys::filreapos(file, enclosingEnd, &badLength));
     std::int32_t id = 0, count = 1;
     mHasIdentity = cursor.Int32(id) && cursor.Int32(count);
     mId = static_cast<HISTORY_ID>(id);
     mCount = count < 1 ? 1 : count;
-    const bool intact = mHasIdentity && readDescription(cursor, file, mDescription) &&
-                        cursor.Boxes(0, 0, mBoxes) &&
-                        (cursor.AtEnd() || cursor.Boxes(x, y, mBoxes));
-    if (!intact) VelSys::filseterr(file, VelSys::kCorruptRecord);
+    const bool fieldsIntact = mHasIdentity && readDescription(cursor, file, mDescription) &&
+                              cursor.Boxes(0, 0, mBoxes) &&
+                              (cursor.AtEnd() || cursor.Boxes(x, y, mBoxes));
+    mIntact = !badLength && fieldsIntact;
     cursor.Finish();
 }
 

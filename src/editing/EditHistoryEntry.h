@@ -63,12 +63,16 @@ class EditHistoryEntry {
     void Write(VelSys::fil* file, int x, int y) const;
     // Reads a record written by Write (or by an older or newer writer);
     // never reads past the record, nor past enclosingEnd when given. A
-    // damaged field leaves its value empty and sets the file's error state.
+    // damaged field leaves its value empty; the damage is the record's own
+    // (IsIntact), and the file's error state is left to the file.
     void Read(VelSys::fil* file, int x, int y);
     void Read(VelSys::fil* file, int x, int y, int enclosingEnd);
 
     // Whether the record could hold an id and a count (set by Read).
     bool HasIdentity() const { return mHasIdentity; }
+    // Whether the last Read found the record whole: its length inside its
+    // enclosure and every field inside the record.
+    bool IsIntact() const { return mIntact; }
 
   private:
     HISTORY_ID mId;
@@ -78,6 +82,7 @@ class EditHistoryEntry {
     std::vector<std::unique_ptr<EditHistoryEntry>> mSubEntries;
     bool mLoadedFromFile = false;
     bool mHasIdentity = true;
+    bool mIntact = true;
 };
 
 }  // namespace QuillonCore

@@ -153,32 +153,38 @@ void EditHistoryList::Write(VelSys::fil* file, int x, int y) const {
 }
 
 void EditHistoryList::Read(VelSys::fil* file, int x, int y) {
-    const int end = VelSys::filreapos(file);
-    const int headerEnd = VelSys::filreapos(file, end);
+    bool badLength = false, badHeader = false;
+    const int end = VelSys::filreapos(file, -1, &badLength);
+    const int headerEnd = VelSys::filreapos(file, end, &badHeader);
     std::int32_t count = 0;
-    if (headerEnd - VelSys::filpos(file) >= 4)
-        count = VelSys::filrea32sub(file);
-    else
-        VelSys::filseterr(file, VelSys::kCorruptRecord);
+    const bool counted = headerEnd - VelSys::filpos(file) >= 4;
+    if (counted) count = VelSys::filrea32sub(file);
     VelSys::filpos(file, headerEnd);
     Clear();
+    mIntact = false;
     if (count < 0 || count > kMaxStoredEntries) {
         VelSys::filpos(file, end);
         throw std::length_error("edit log: stored entry count out of range");
     }
-    ReadEntries(file, x, y, count, end);
+    const bool entriesIntact = ReadEntries(file, x, y, count, end);
+    mIntact = !badLength && !badHeader && counted && entriesIntact;
     VelSys::filpos(file, end);
 }
 
 // Room is reserved for what the record can hold, not for what it claims.
-void EditHistoryList::ReadEntries(VelSys::fil* file, int x, int y, std::int32_t count, int end) {
+// True when every counted entry was there and whole.
+bool EditHistoryList::ReadEntries(VelSys::fil* file, int x, int y, std::int32_t count, int end) {
     mUndo.reserve(static_cast<std::size_t>(
         std::min(count, (end - VelSys::filpos(file)) / kSmallestEntryRecord)));
-    for (std::int32_t i = 0; i < count && end - VelSys::filpos(file) >= 4; ++i) {
+    bool intact = true;
+    std::int32_t i = 0;
+    for (; i < count && end - VelSys::filpos(file) >= 4; ++i) {
         auto entry = std::make_unique<EditHistoryEntry>(kHistoryNone, ustring());
         entry->Read(file, x, y, end);
+        intact = intact && entry->IsIntact();
         if (entry->HasIdentity()) mUndo.push_back(std::move(entry));
     }
+    return intact && i == count;
 }
 
 }  // namespace QuillonCore

@@ -66,19 +66,24 @@ class EditHistoryList : public EventDispatcher {
     void Write(VelSys::fil* file, int x, int y) const;
     // Replaces the list's content by the record. A count above 2^30 - 1 or
     // negative throws std::length_error (after the list was cleared); reading
-    // stops at the record's end whatever the count claims.
+    // stops at the record's end whatever the count claims. Damaged entries
+    // are judged one by one: the entries around them are read all the same.
     void Read(VelSys::fil* file, int x, int y);
+    // Whether the last Read found the record whole: its frame, its header
+    // and as many intact entries as the header counts.
+    bool IsIntact() const { return mIntact; }
 
   private:
     void AddEntryWithBoxes(HISTORY_ID id, const ustring& description, BoundingBoxList* boxes);
     void SendAction(EventID event, HISTORY_ID id);
     static void SendEditLogChanged();
     void MergeRedoMarker();
-    void ReadEntries(VelSys::fil* file, int x, int y, std::int32_t count, int end);
+    bool ReadEntries(VelSys::fil* file, int x, int y, std::int32_t count, int end);
 
     std::vector<std::unique_ptr<EditHistoryEntry>> mUndo;
     std::vector<std::unique_ptr<EditHistoryEntry>> mRedo;
     std::unique_ptr<FunctionalContentChangesTracker> mTracker;
+    bool mIntact = true;
 };
 
 }  // namespace QuillonCore

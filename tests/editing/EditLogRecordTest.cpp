@@ -85,11 +85,14 @@ struct ReadResult {
     bool positionedAtEnd = false;
 };
 
-void readInto(ReadResult& result, Bytes bytes, int x = 0, int y = 0) {
+// spoil: what happened to the file before the list is read.
+void readInto(ReadResult& result, Bytes bytes, int x = 0, int y = 0,
+              void (*spoil)(VelSys::fil*) = nullptr) {
     const std::size_t end = bytes.size();
     bytes.insert(bytes.end(), {0x12, 0x34, 0x56, 0x78});
     VelSys::fil file;
     file.openMemory(bytes);
+    if (spoil) spoil(&file);
     result.list.Read(&file, x, y);
     result.error = VelSys::filerr(&file) != 0;
     result.positionedAtEnd = VelSys::filpos(&file) == static_cast<int>(end);
@@ -108,6 +111,7 @@ TEST(EditLogRecord, WhatWeWriteReadsBackEqual) {
     readInto(back, written(list, 123456, -987654), 123456, -987654);
     EXPECT_FALSE(back.error);
     EXPECT_TRUE(back.positionedAtEnd);
+    EXPECT_TRUE(back.list.IsIntact());
     ASSERT_EQ(back.list.NumEntries(), 3);
     for (int i = 0; i < 3; ++i) {
         const EditHistoryEntry* a = list.GetEntry(i);
@@ -199,6 +203,7 @@ TEST(EditLogRecord, DamagedOrLyingRecordsAreRefusedWithinTheirFrame) {
         ReadResult result;
         readInto(result, c.record);
         EXPECT_TRUE(result.positionedAtEnd);
+        EXPECT_FALSE(result.list.IsIntact());
         ASSERT_EQ(result.list.NumEntries(), c.entries);
         if (c.entries == 0) continue;
         EXPECT_EQ(result.list.GetEntry(0)->GetDescription(), VelSys::UTF8ToUni16(c.text));
@@ -209,7 +214,61 @@ TEST(EditLogRecord, DamagedOrLyingRecordsAreRefusedWithinTheirFrame) {
     }
 }
 
-TEST(EditLogRecord, ATruncatedListRecordIsRefused) {
+// Damage is the entry's own: the entries after it read whole, and a file
+// that failed before the log does not make the log look damaged.
+TEST(EditLogRecord, ADamagedEntryOrAnEarlierErrorSpoilsNoOtherEntry) {
+    const Boxes one{{1, 2, 3, 4}}, two{{5, 6, 7, 8}};
+    const Bytes damaged = RecordBuilder()
+                              .i32(24)
+                              .i32(1)
+                              .i32(0x7FFFFFFF)  // description length beyond the entry
+                              .units(u"lost")
+                              .i32(0)
+                              .i32(0)
+                              .framed();
+    const std::vector<Bytes> intact = {entryRecord(1, 1, u"first", {}, &one),
+                                       entryRecord(7, 2, u"third", {}, &two),
+                                       entryRecord(11, 1, u"fourth", {}, &one)};
+    struct Case {
+        const char* what;
+        std::vector<Bytes> entries;
+        void (*spoil)(VelSys::fil*);
+        bool intact;
+    };
+    const Case cases[] = {
+        {"damaged second entry", {intact[0], damaged, intact[1], intact[2]}, nullptr, false},
+        {"after a read past the end", intact,
+         [](VelSys::fil* f) {
+             VelSys::filpos(f, VelSys::filgeteof(f));
+             VelSys::filrea32sub(f);
+             VelSys::filpos(f, 0);
+         },
+         true},
+        {"after other data was found corrupt", intact,
+         [](VelSys::fil* f) { VelSys::filseterr(f, VelSys::kCorruptRecord); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ReadResult spoiled;
+        readInto(spoiled, listRecord(static_cast<std::int64_t>(c.entries.size()), c.entries), 0, 0,
+                 c.spoil);
+        EXPECT_TRUE(spoiled.positionedAtEnd);
+        EXPECT_EQ(spoiled.list.IsIntact(), c.intact);
+        EXPECT_EQ(spoiled.list.NumEntries(), static_cast<int>(c.entries.size()));
+        if (spoiled.list.NumEntries() != static_cast<int>(c.entries.size())) continue;
+        const int last = spoiled.list.NumEntries() - 1;
+        EXPECT_EQ(spoiled.list.GetEntry(0)->GetDescription(), u"first");
+        EXPECT_EQ(spoiled.list.GetEntry(last - 1)->GetDescription(), u"third");
+        EXPECT_EQ(spoiled.list.GetEntry(last - 1)->GetCount(), 2);
+        EXPECT_EQ(spoiled.list.GetEntry(last - 1)->GetBBoxes(), two);
+        EXPECT_EQ(spoiled.list.GetEntry(last)->GetDescription(), u"fourth");
+        EXPECT_EQ(spoiled.list.GetEntry(last)->GetBBoxes(), one);
+    }
+}
+
+// The file is cut short: that is the file's error; the entries that are
+// there whole are still read, and the log says it is not whole.
+TEST(EditLogRecord, ATruncatedListRecordKeepsWhatIsThere) {
     Bytes bytes = listRecord(1, {entryRecord(1, 1, u"x", {}, nullptr)});
     bytes[3] += 100;  // claims 100 bytes the file does not have
     VelSys::fil file;
@@ -217,7 +276,9 @@ TEST(EditLogRecord, ATruncatedListRecordIsRefused) {
     EditHistoryList list;
     list.AddEntry(kHistoryAlignObjects, Boxes{});
     list.Read(&file, 0, 0);
-    EXPECT_EQ(list.NumEntries(), 0);
+    ASSERT_EQ(list.NumEntries(), 1);
+    EXPECT_EQ(list.GetEntry(0)->GetDescription(), u"x");
+    EXPECT_FALSE(list.IsIntact());
     EXPECT_NE(VelSys::filerr(&file), 0);
     EXPECT_EQ(VelSys::filpos(&file), static_cast<int>(bytes.size()));
 }

@@ -160,22 +160,135 @@ TEST(Fil, FramedRecordsAreClampedToTheirEnclosure) {
     EXPECT_EQ(filreapos(&f, outerEnd, &corrupt), 12);
     EXPECT_FALSE(corrupt);
 
+    // Only a count its enclosure allows but the file's end cuts short is the
+    // file's error (the file is truncated); the others are the record's own.
     struct Case {
         std::int32_t count;
         int enclosing;
         int expectedEnd;
+        bool fileCutShort;
     };
-    for (const Case& c : {Case{-5, -1, 4}, Case{1000, -1, 9}, Case{4, 6, 6}}) {
+    for (const Case& c : {Case{-5, -1, 4, false}, Case{1000, -1, 9, true}, Case{4, 6, 6, false},
+                          Case{12, 20, 9, true}, Case{7, 2, 2, false}}) {
+        SCOPED_TRACE(c.count);
         fil g;
         g.createMemory();
         filwri32sub(&g, c.count);
         filwri32sub(&g, 0);
         filwri8sub(&g, 0);
         filpos(&g, 0);
-        EXPECT_EQ(filreapos(&g, c.enclosing, &corrupt), c.expectedEnd) << c.count;
+        EXPECT_EQ(filreapos(&g, c.enclosing, &corrupt), c.expectedEnd);
         EXPECT_TRUE(corrupt);
-        EXPECT_NE(filerr(&g), 0);
+        EXPECT_EQ(filerr(&g) != 0, c.fileCutShort);
     }
+}
+
+// Three sibling records, the first holding a string that claims more than
+// its record; whatever went wrong in the file before, each record is judged
+// by its own count and bounds, so the two after the damage read whole.
+TEST(Fil, ADamagedRecordOrAnEarlierErrorSpoilsNoOtherRecord) {
+    fil f;
+    f.createMemory();
+    const int outer = filwripos(&f);
+    const int first = filwripos(&f);
+    filwri32sub(&f, 0x7FFFFFF0);  // a string count far beyond its record
+    filwri32sub(&f, 0);
+    filwrilen(&f, first);
+    const int second = filwripos(&f);
+    filwri32sub(&f, 2);
+    filwrilen(&f, second);
+    const int third = filwripos(&f);
+    filwriUni16String(&f, u"ab");
+    filwrilen(&f, third);
+    filwrilen(&f, outer);
+    const int size = static_cast<int>(f.contents().size());
+
+    const std::vector<std::pair<const char*, void (*)(fil*)>> earlier = {
+        {"nothing", [](fil*) {}},
+        {"a read past the end", [](fil* g) { filpos(g, filgeteof(g)), filrea32sub(g); }},
+        {"a reader that found other data corrupt", [](fil* g) { filseterr(g, kCorruptRecord); }},
+    };
+    for (const auto& [what, spoil] : earlier) {
+        SCOPED_TRACE(what);
+        spoil(&f);
+        filpos(&f, 0);
+        bool corrupt = true;
+        const int end = filreapos(&f, -1, &corrupt);
+        EXPECT_FALSE(corrupt);
+        EXPECT_EQ(end, size);
+        const int firstEnd = filreapos(&f, end, &corrupt);
+        EXPECT_FALSE(corrupt);
+        EXPECT_EQ(firstEnd, 16);
+        std::string lying;
+        EXPECT_FALSE(filreastring(&f, lying, firstEnd));
+        filpos(&f, firstEnd);
+        const int secondEnd = filreapos(&f, end, &corrupt);
+        EXPECT_FALSE(corrupt);
+        EXPECT_EQ(secondEnd, 24);
+        EXPECT_EQ(filrea32sub(&f), 2);
+        const int thirdEnd = filreapos(&f, end, &corrupt);
+        EXPECT_FALSE(corrupt);
+        EXPECT_EQ(thirdEnd, size);
+        ustring text;
+        EXPECT_TRUE(filreaUni16String(&f, text, thirdEnd));
+        EXPECT_EQ(text, u"ab");
+        EXPECT_EQ(filpos(&f), size);
+    }
+}
+
+TEST(Fil, ReadingAClosedFileIsAnError) {
+    fil never;
+    EXPECT_EQ(filrea8sub(&never), 0);
+    EXPECT_NE(filerr(&never), 0);
+    fil closed;
+    closed.openMemory(bytesOf({1, 2, 3, 4}));
+    closed.Close();
+    unsigned char block[4] = {};
+    EXPECT_EQ(filrea(&closed, block, 4), 0);
+    EXPECT_NE(filerr(&closed), 0);
+}
+
+// /dev/full takes the open and refuses every byte: the failure shows when
+// the buffer reaches it, in the window flushed by a later write or in the
+// last one flushed on close, and closing must report it either way.
+TEST(Fil, CloseAndFlushReportAWriteThatDidNotReachTheFile) {
+    struct Case {
+        const char* what;
+        int bytes;
+        bool clearBeforeClose;
+    };
+    for (const Case& c :
+         {Case{"the last window", 100, false}, Case{"an earlier window", 200000, true}}) {
+        SCOPED_TRACE(c.what);
+        fil f;
+        errtyp error;
+        ASSERT_EQ(saveFile(&f, &error, FileSpec("/dev/full")), 0);
+        const std::vector<unsigned char> data(static_cast<std::size_t>(c.bytes), 7);
+        filwri(&f, data.data(), c.bytes);
+        if (c.clearBeforeClose) {
+            EXPECT_NE(filerr(&f), 0);
+            filclearerr(&f);
+        }
+        EXPECT_NE(filflush(&f), 0);
+        EXPECT_NE(f.Close(), 0);
+        EXPECT_EQ(f.Close(), 0) << "a closed handle has nothing left to report";
+    }
+    fil readOnly;
+    readOnly.openMemory(bytesOf({1}));
+    filwri8sub(&readOnly, 1);
+    EXPECT_NE(readOnly.Close(), 0);
+
+    const std::string path = QuillonTest::tempPath("closed.bin");
+    fil good;
+    errtyp error;
+    ASSERT_EQ(saveFile(&good, &error, FileSpec(path)), 0);
+    filwri32sub(&good, 5);
+    filpos(&good, 8);
+    filrea8sub(&good);  // a read past the end is not a failed write
+    EXPECT_EQ(filflush(&good), 0);
+    EXPECT_EQ(good.Close(), 0);
+    ASSERT_EQ(openFile(&good, &error, FileSpec(path)), 0);
+    EXPECT_EQ(filrea32sub(&good), 5);
 }
 
 TEST(Fil, RelativeReferencesResolveAgainstTheWritingFilesFolder) {

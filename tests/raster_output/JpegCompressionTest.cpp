@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/velsys/FileSpec.h"
 #include "platform/velsys/fil.h"
 #include "raster/output/jpeghandler.h"
 #include "raster/output/psjpeghandler.h"
@@ -154,6 +155,18 @@ TEST(JpegCompression, FailuresAreResultsNotExits) {
         handler.startcompression();
         std::vector<unsigned char> pixels(64, 3);
         handler.handlebytes(pixels.data(), pixels.size());
+        EXPECT_NE(handler.endcompression(), 0);
+    }
+    // A device that takes the open and refuses the bytes: a small image
+    // still sits in the file's buffer when compression ends.
+    {
+        VelSys::fil full;
+        VelSys::errtyp error;
+        ASSERT_EQ(VelSys::saveFile(&full, &error, VelSys::FileSpec("/dev/full")), 0);
+        jpeghandler handler(&full, 1, 8, 8, 300, 1, 90, true);
+        ASSERT_EQ(handler.startcompression(), 0);
+        std::vector<unsigned char> pixels(64, 3);
+        EXPECT_EQ(handler.handlebytes(pixels.data(), pixels.size()), 0);
         EXPECT_NE(handler.endcompression(), 0);
     }
 }

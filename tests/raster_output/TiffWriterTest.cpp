@@ -2,6 +2,9 @@
 
 #include <random>
 
+#include "platform/velsys/FileSpec.h"
+#include "platform/velsys/fil.h"
+#include "raster/output/FilTiffOutStream.h"
 #include "raster/output/FileIOTiffOutStream.h"
 #include "raster/output/TiffOutputHeader.h"
 #include "raster/output/TiffWriter.h"
@@ -197,6 +200,28 @@ TEST(TiffWriter, TargetFailingAfterNBytesIsNeverReportedAsSuccess) {
             if (limit <= size / 3) {
                 EXPECT_FALSE(allWritten);
             }
+        }
+    }
+}
+
+// On the system library's file handle the bytes wait in its buffer, so a
+// small image on a full device fails only when that buffer is handed over:
+// the writer must report it whether it lends the handle or gives it away.
+TEST(TiffWriter, AFileHandleThatRefusesTheLastBytesFailsTheWriter) {
+    const auto rows = PatternRows(16, 4);
+    for (tifcompression compression : kCompressions) {
+        for (bool owned : {false, true}) {
+            SCOPED_TRACE(std::to_string(compression) + (owned ? " owned" : " lent"));
+            auto file = std::make_unique<VelSys::fil>();
+            VelSys::errtyp error;
+            ASSERT_EQ(VelSys::saveFile(file.get(), &error, VelSys::FileSpec("/dev/full")), 0);
+            auto stream = owned ? std::make_unique<FilTiffOutStream>(std::move(file), 0)
+                                : std::make_unique<FilTiffOutStream>(*file, 0);
+            TiffWriter writer(MakeFilter(compression, std::move(stream)), 16, 4, 8, 1,
+                              ColorspaceInfo(1), 72, 1, 0, 1, nullptr, 0, 0, "", "");
+            for (const auto& row : rows) EXPECT_TRUE(writer.Write(row.data(), 16));
+            writer.Flush();
+            EXPECT_TRUE(writer.Failed());
         }
     }
 }

@@ -112,6 +112,17 @@ TEST(JpegCommands, BadUsageAndUnreadableInput) {
               1);
 }
 
+// /dev/full takes the open and refuses every byte; the output of a small
+// image fails only when the last buffered bytes are handed over on close.
+TEST(JpegCommands, AnOutputThatCannotBeWrittenFails) {
+    for (const char* command : {"jpeg", "eps", "eps --ascii", "convert"}) {
+        SCOPED_TRACE(command);
+        EXPECT_EQ(WEXITSTATUS(run(cli() + " " + command + " '" + dataPath("jpeg-gray.jpg") +
+                                  "' /dev/full")),
+                  1);
+    }
+}
+
 namespace {
 
 std::string output(const std::string& command) {

@@ -56,11 +56,12 @@ bool saveAndReload(const EditHistoryList& list, const std::filesystem::path& pat
     VelSys::errtyp error{};
     if (VelSys::saveFile(&file, &error, VelSys::FileSpec(path.string())) != 0) return false;
     list.Write(&file, kOriginX, kOriginY);
-    file.Close();
+    if (file.Close() != 0) return false;
     if (VelSys::openFile(&file, &error, VelSys::FileSpec(path.string())) != 0) return false;
     EditHistoryList reloaded;
     reloaded.Read(&file, kOriginX, kOriginY);
-    const bool clean = VelSys::filerr(&file) == 0 && reloaded.NumEntries() == list.NumEntries();
+    const bool clean = VelSys::filerr(&file) == 0 && reloaded.IsIntact() &&
+                       reloaded.NumEntries() == list.NumEntries();
     out << "   saved the edit log to " << path.filename().string() << " and read it back:\n";
     showHistory(out, "as read from the file (no count suffix for loaded entries)", reloaded);
     return clean;

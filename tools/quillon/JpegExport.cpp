@@ -1,6 +1,7 @@
 #include "JpegExport.h"
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -45,11 +46,16 @@ bool createOutput(const std::string& path, VelSys::fil& file, std::string& error
     return false;
 }
 
+// The last buffered bytes reach the file only when it is closed, so the
+// close decides; the error state tells about the writes before it.
 bool closeOutput(VelSys::fil& file, const std::string& path, std::string& error) {
-    const bool written = VelSys::filerr(&file) == 0;
-    file.Close();
-    if (!written) error = "cannot write " + path;
-    return written;
+    const int earlier = VelSys::filerr(&file);
+    const int closing = file.Close();
+    const int failure = closing ? closing : earlier;
+    if (failure == 0) return true;
+    error =
+        "cannot write " + path + (failure > 0 ? ": " + std::string(std::strerror(failure)) : "");
+    return false;
 }
 
 // Compresses every row through a handler; the handler's own results decide.

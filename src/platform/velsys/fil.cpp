@@ -77,12 +77,22 @@ public:
     static bool flush(fil& f) {
         if (!f.mBufferDirty) return true;
         f.mBufferDirty = false;
+        errno = 0;
         if (!f.mBackend->writeAt(f.mBufferStart, f.mBuffer.data(), f.mBufferLength)) {
-            f.mError = EIO;
+            failWrite(f, errno ? errno : EIO);
             return false;
         }
         return true;
     }
+
+    // A failed write is remembered apart from the error state, which a
+    // reader may clear: the file stays short whatever comes later.
+    static void failWrite(fil& f, int code) {
+        f.mError = code;
+        if (!f.mWriteError) f.mWriteError = code;
+    }
+
+    static int writeError(const fil& f) { return f.mWriteError; }
 
     // Reads a block of a window or more straight into dst.
     static int readDirect(fil& f, unsigned char* dst, int count) {
@@ -105,7 +115,11 @@ public:
     }
 
     static int read(fil& f, unsigned char* dst, int count) {
-        if (!f.mBackend || count <= 0) return 0;
+        if (!f.mBackend) {
+            if (!f.mError) f.mError = EBADF;
+            return 0;
+        }
+        if (count <= 0) return 0;
         int done = 0;
         while (done < count) {
             if (!inWindow(f) && count - done >= static_cast<int>(kWindow)) {
@@ -129,12 +143,12 @@ public:
 
     static void write(fil& f, const unsigned char* src, int count) {
         if (!f.mBackend || !f.mWritable) {
-            f.mError = EBADF;
+            failWrite(f, EBADF);
             return;
         }
         if (count <= 0) return;
         if (f.mPosition + count > kMaxFileSize) {
-            f.mError = EFBIG;
+            failWrite(f, EFBIG);
             return;
         }
         int done = 0;
@@ -184,8 +198,16 @@ fil::fil() = default;
 
 fil::~fil() { Close(); }
 
-void fil::Close() {
+int fil::Close() {
     if (mBackend) FileAccess::flush(*this);
+    // Some file systems report a failed write only when the file is closed.
+    if (mBackend && mBackend->fd >= 0) {
+        if (::close(mBackend->fd) != 0 && mWritable && !mWriteError)
+            mWriteError = errno ? errno : EIO;
+        mBackend->fd = -1;
+    }
+    const int result = mWriteError;
+    mWriteError = 0;
     mBackend.reset();
     mPath.clear();
     mBuffer.clear();
@@ -196,6 +218,7 @@ void fil::Close() {
     mWritable = false;
     mEof = false;
     mError = 0;
+    return result;
 }
 
 bool fil::isOpen() const { return mBackend != nullptr; }
@@ -350,6 +373,12 @@ void filclearerr(fil* file) {
     if (!file) return;
     FileAccess::error(*file) = 0;
     FileAccess::eof(*file) = false;
+}
+
+int filflush(fil* file) {
+    if (!file) return EBADF;
+    if (file->isOpen()) FileAccess::flush(*file);
+    return FileAccess::writeError(*file);
 }
 
 void filseterr(fil* file, int code) {

@@ -32,8 +32,11 @@ public:
     fil(const fil&) = delete;
     fil& operator=(const fil&) = delete;
 
-    // Flushes and closes; the handle can be opened again.
-    void Close();
+    // Flushes and closes; the handle can be opened again. Returns 0 when
+    // every byte written reached the file, otherwise the error of the first
+    // write that did not (filclearerr does not hide it): a caller that
+    // closes is told whether its file is whole.
+    int Close();
     bool isOpen() const;
     const std::string& path() const { return mPath; }
 
@@ -62,6 +65,7 @@ private:
     bool mWritable = false;
     bool mEof = false;
     int mError = 0;
+    int mWriteError = 0;  // first failed write since opening; survives filclearerr
     const void* mRecovery = nullptr;
 };
 
@@ -83,7 +87,8 @@ void filwri8sub(fil* file, int value);
 void filwri16sub(fil* file, int value);
 void filwri32sub(fil* file, std::int32_t value);
 
-// Blocks. filrea returns the count actually read.
+// Blocks. filrea returns the count actually read (0 and the error state on a
+// closed handle).
 int filrea(fil* file, unsigned char* buffer, int count);
 void filwri(fil* file, const unsigned char* buffer, int count);
 
@@ -92,6 +97,9 @@ bool fileofsub(fil* file);  // at or past the end, or a read ran past it
 int filgeteof(fil* file);   // the file's length in bytes
 int filerr(const fil* file);  // nonzero after a failed read or write
 void filclearerr(fil* file);
+// Hands buffered bytes to the file. 0 when every byte written so far reached
+// it, otherwise the error of the first write that did not (as Close).
+int filflush(fil* file);
 // Sets the sticky error state (a reader that found the data corrupt).
 void filseterr(fil* file, int code);
 inline constexpr int kCorruptRecord = -100;
@@ -109,8 +117,9 @@ int filreastrnul(fil* file, char* buffer, int max);
 void filwristrnul(fil* file, const char* text);
 // Byte strings: a big-endian int32 byte count, then the bytes.
 // Unicode strings: a big-endian int32 count of UTF-16 units, then the units
-// big-endian. Readers refuse (error state, empty result) a negative count or
-// one larger than the bytes left before `end` (default: the file's end).
+// big-endian. Readers refuse (false, empty result) a negative count or one
+// larger than the bytes left before `end` (default: the file's end); as for
+// records, only a count cut short by the file's end sets the error state.
 void filwristring(fil* file, const std::string& text);
 bool filreastring(fil* file, std::string& text, int end = -1);
 void filwriUni16String(fil* file, const ustring& text);
@@ -120,8 +129,12 @@ bool filreaUni16String(fil* file, ustring& text, int end = -1);
 // filwripos reserves the count and returns its position; filwrilen fills it
 // in from the current position. filreapos reads a count and returns the
 // absolute end, clamped to [the position after the count, enclosingEnd (if
-// given) and the file's end]; a count that had to be clamped sets the error
-// state and, when given, *corrupt.
+// given) and the file's end]. A record is judged by its own count and bounds
+// alone, never by the file's error state, so one damaged record does not
+// spoil the records after it: a count that had to be clamped (or could not be
+// read inside the enclosure) sets *corrupt, when given. Only a count that its
+// enclosure allows but the file's end cuts short also sets the file's error
+// state, since then the file itself is truncated.
 int filwripos(fil* file);
 void filwrilen(fil* file, int position);
 int filreapos(fil* file, int enclosingEnd = -1, bool* corrupt = nullptr);

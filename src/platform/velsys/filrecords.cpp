@@ -8,7 +8,9 @@
 //   reference       a byte string holding a UTF-8 path; the relative form holds
 //                   the path relative to the writing file's folder
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -23,22 +25,46 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Bytes a stored count may claim: what is left before `end` (or the file's end).
-std::int64_t bytesLeft(fil* file, int end) {
-    const std::int64_t limit = end >= 0 ? std::min(end, filgeteof(file)) : filgeteof(file);
-    return std::max<std::int64_t>(0, limit - filpos(file));
+// A stored count is judged against its own bounds: the position where the
+// count was read, the enclosure's end and the file's end. The file's error
+// state plays no part, so an earlier failure elsewhere does not condemn it.
+struct Claim {
+    std::int64_t start = 0;  // the position after the count
+    std::int64_t count = 0;  // the stored count
+    bool read = false;       // whether four bytes of count lay inside the enclosure and file
+};
+
+std::int64_t enclosureOf(int end) {
+    return end >= 0 ? end : INT64_MAX;
 }
 
-void markCorrupt(fil* file) { filseterr(file, kCorruptRecord); }
+Claim readClaim(fil* file, int end) {
+    Claim claim;
+    const std::int64_t before = filpos(file);
+    claim.start = before;
+    if (enclosureOf(end) - before < 4) return claim;
+    claim.count = filrea32sub(file);
+    claim.start = filpos(file);
+    claim.read = claim.start - before == 4;
+    return claim;
+}
+
+// Whether count * unitSize bytes from claim.start fit the enclosure and the
+// file. Bytes the enclosure allows but the file lacks mean the file was cut
+// short: that is the file's error, not only the field's.
+bool claimFits(fil* file, const Claim& claim, std::int64_t unitSize, int end) {
+    if (!claim.read || claim.count < 0) return false;
+    const std::int64_t claimedEnd = claim.start + claim.count * unitSize;
+    if (claimedEnd > enclosureOf(end)) return false;
+    if (claimedEnd <= filgeteof(file)) return true;
+    filseterr(file, EOF);
+    return false;
+}
 
 bool readCount(fil* file, int end, std::int64_t unitSize, std::int64_t& count) {
-    count = filrea32sub(file);
-    if (filerr(file)) return false;
-    if (count < 0 || count * unitSize > bytesLeft(file, end)) {
-        markCorrupt(file);
-        return false;
-    }
-    return true;
+    const Claim claim = readClaim(file, end);
+    count = claim.count;
+    return claimFits(file, claim, unitSize, end);
 }
 
 std::string folderOf(const fil* file) {
@@ -105,8 +131,9 @@ bool filreaUni16String(fil* file, ustring& text, int end) {
     std::int64_t count = 0;
     if (!readCount(file, end, 2, count)) return false;
     text.reserve(static_cast<std::size_t>(count));
-    for (std::int64_t i = 0; i < count && !filerr(file); ++i) text += static_cast<char16_t>(filrea16sub(file));
-    return !filerr(file);
+    const std::int64_t unitsEnd = filpos(file) + 2 * count;
+    for (std::int64_t i = 0; i < count; ++i) text += static_cast<char16_t>(filrea16sub(file));
+    return filpos(file) == unitsEnd;
 }
 
 int filwripos(fil* file) {
@@ -123,19 +150,15 @@ void filwrilen(fil* file, int position) {
 }
 
 int filreapos(fil* file, int enclosingEnd, bool* corrupt) {
-    if (corrupt) *corrupt = false;
-    const std::int64_t count = filrea32sub(file);
-    const std::int64_t start = filpos(file);
-    std::int64_t limit = filgeteof(file);
-    if (enclosingEnd >= 0) limit = std::min<std::int64_t>(limit, enclosingEnd);
-    limit = std::max(limit, start);
-    std::int64_t end = start + count;
-    if (filerr(file) || count < 0 || end > limit) {
-        end = count < 0 ? start : limit;
-        if (!filerr(file)) markCorrupt(file);
-        if (corrupt) *corrupt = true;
-    }
-    return static_cast<int>(end);
+    const Claim claim = readClaim(file, enclosingEnd);
+    const bool fits = claimFits(file, claim, 1, enclosingEnd);
+    if (corrupt) *corrupt = !fits;
+    if (fits) return static_cast<int>(claim.start + claim.count);
+    if (claim.read && claim.count < 0) return static_cast<int>(claim.start);
+    // Otherwise the record takes what is left of its enclosure, so a reader
+    // that moves to its end makes progress.
+    const std::int64_t limit = std::min<std::int64_t>(enclosureOf(enclosingEnd), filgeteof(file));
+    return static_cast<int>(std::max(limit, claim.start));
 }
 
 void filwriref(fil* file, const filref& ref) { filwristring(file, ref.getFullPathAsUtf8()); }

@@ -10,8 +10,14 @@ FilTiffOutStream::FilTiffOutStream(VelSys::fil& file, ByteOrder byteOrder)
 FilTiffOutStream::FilTiffOutStream(std::unique_ptr<VelSys::fil> file, ByteOrder byteOrder)
     : TiffOutStream(byteOrder), mFile(file.get()), mOwned(std::move(file)) {}
 
+// Flush reported any failure of the owned handle's writes; a stream dropped
+// without it is an abandoned file, and there is no one left to tell.
 FilTiffOutStream::~FilTiffOutStream() {
     if (mOwned) mOwned->Close();
+}
+
+bool FilTiffOutStream::Flush() {
+    return Track(!Failed() && VelSys::filflush(mFile) == 0);
 }
 
 bool FilTiffOutStream::Succeeded() {

@@ -34,8 +34,12 @@ int jpeghandler::handlebytes(const unsigned char* bytes, std::size_t count) {
     return failed;
 }
 
+// The last bytes may still sit in the file's buffer: they count only once
+// they reached the file.
 int jpeghandler::endcompression() {
-    return end_compression();
+    const int result = end_compression();
+    if (result == 0 && mFile && VelSys::filflush(mFile) != 0) return 1;
+    return result;
 }
 
 int jpeghandler::putUInt8(unsigned char byte) {

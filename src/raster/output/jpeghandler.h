@@ -25,7 +25,7 @@ class jpeghandler : public ql_jpeg_compressor {
     int handlebyte(unsigned char byte) { return handlebytes(&byte, 1); }
     // count bytes, as many handlebyte calls.
     int handlebytes(const unsigned char* bytes, std::size_t count);
-    // 0 when every row was compressed and every byte written.
+    // 0 when every row was compressed and every byte reached the file.
     virtual int endcompression();
 
     int getWidth() const { return mWidth; }
