@@ -73,6 +73,10 @@ int jpegreatyp::pixreaini(int* resolutionNumerator, int* resolutionDenominator, 
         return 1;
     }
     attachFile(*mContext, mCursor, mFile);
+    // The stream starts where the file stands (the imageOffset argument is
+    // not where a JPEG stream starts); the shared synthesis row and the
+    // pixel cache tell the streams of one file apart by it.
+    mImageOffset = static_cast<unsigned int>(mCursor.next);
     if (!mContext->readHeader()) {
         mContext.reset();
         jpegerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, kFormatError);

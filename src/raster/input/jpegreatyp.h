@@ -3,7 +3,9 @@
 // libjpeg, delivered in the row layouts of the reader frame.
 //
 // Decoding starts at the file's current position (the image offset of
-// pixreaini is not used). Gray files deliver luminance, RGB files RGB, and
+// pixreaini is not used); that position is recorded as the image offset, so
+// streams back to back in one file are different images to colour synthesis
+// and the pixel cache. Gray files deliver luminance, RGB files RGB, and
 // CMYK/YCCK files, which store inverted samples, ink amounts in the
 // composite layouts and the stored values (255 - ink) as single channels.
 // A file libjpeg cannot decode is reported as error 102; a colour model the
