@@ -57,13 +57,11 @@ class jpegreatyp : public pixreatyp {
     // How decoded scanlines become the prepared layout.
     enum class Converter {
         kNone,
-        kScanline,          // as decoded: gray luminance, RGB
-        kInvertedScanline,  // CMYK ink amounts
+        kScanline,  // as decoded: gray luminance, RGB, CMYK ink amounts
         kGrayPreview,
         kRgbPreview,
         kCmykPreview,
-        kInvertedChannel,  // 255 - component n (RGB)
-        kStoredChannel,    // component n as stored (CMYK)
+        kInvertedChannel,  // 255 - component n: RGB, CMYK as stored
         kGrayRuns,
         kRgbRuns,
         kCmykRuns,
@@ -74,8 +72,7 @@ class jpegreatyp : public pixreatyp {
     unsigned char* decodeScratch();
     void toRuns(const unsigned char* scanline, unsigned char* dst, int length);
     void toLuminance(const unsigned char* scanline);
-    void extractChannel(const unsigned char* scanline, int components, bool inverted,
-                        unsigned char* dst) const;
+    void extractInvertedChannel(const unsigned char* scanline, unsigned char* dst) const;
 
     std::unique_ptr<jpegintyp> mContext;
     JpegFileCursor mCursor;
