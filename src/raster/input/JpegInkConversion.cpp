@@ -43,45 +43,47 @@ const YccTables& yccTables() {
     return tables;
 }
 
+// Runs ink(planes, x, pixel) for each pixel of the rows: planes are the four
+// component rows in libjpeg's buffer, pixel the 4 bytes out.
+template <class Ink>
+void eachPixel(j_decompress_ptr decoder, JSAMPIMAGE input, JDIMENSION inputRow, JSAMPARRAY output,
+               int rows, Ink ink) {
+    const JDIMENSION width = decoder->output_width;
+    for (; rows > 0; --rows, ++inputRow) {
+        const JSAMPLE* const planes[4] = {input[0][inputRow], input[1][inputRow],
+                                          input[2][inputRow], input[3][inputRow]};
+        JSAMPLE* pixel = *output++;
+        for (JDIMENSION x = 0; x < width; ++x, pixel += 4) ink(planes, x, pixel);
+    }
+}
+
+JSAMPLE inverse(JSAMPLE sample) {
+    return static_cast<JSAMPLE>(255 - sample);
+}
+
 // libjpeg stores C = limit(255 - R) and so on, and K as decoded: the ink is
 // limit(R) (the clamp commutes with the inversion) and 255 - K.
 void ycckToInk(j_decompress_ptr decoder, JSAMPIMAGE input, JDIMENSION inputRow, JSAMPARRAY output,
                int rows) {
     const YccTables& tables = yccTables();
     const JSAMPLE* limit = decoder->sample_range_limit;
-    const JDIMENSION width = decoder->output_width;
-    for (; rows > 0; --rows, ++inputRow) {
-        const JSAMPLE* y = input[0][inputRow];
-        const JSAMPLE* cb = input[1][inputRow];
-        const JSAMPLE* cr = input[2][inputRow];
-        const JSAMPLE* k = input[3][inputRow];
-        JSAMPLE* ink = *output++;
-        for (JDIMENSION x = 0; x < width; ++x, ink += 4) {
-            ink[0] = limit[tables.red(y[x], cr[x])];
-            ink[1] = limit[tables.green(y[x], cb[x], cr[x])];
-            ink[2] = limit[tables.blue(y[x], cb[x])];
-            ink[3] = static_cast<JSAMPLE>(255 - k[x]);
-        }
-    }
+    eachPixel(decoder, input, inputRow, output, rows,
+              [&](const JSAMPLE* const* planes, JDIMENSION x, JSAMPLE* pixel) {
+                  const int y = planes[0][x], cb = planes[1][x], cr = planes[2][x];
+                  pixel[0] = limit[tables.red(y, cr)];
+                  pixel[1] = limit[tables.green(y, cb, cr)];
+                  pixel[2] = limit[tables.blue(y, cb)];
+                  pixel[3] = inverse(planes[3][x]);
+              });
 }
 
-// Stored CMYK: interleave the components, inverted.
+// Stored CMYK: the components interleaved, inverted.
 void cmykToInk(j_decompress_ptr decoder, JSAMPIMAGE input, JDIMENSION inputRow, JSAMPARRAY output,
                int rows) {
-    const JDIMENSION width = decoder->output_width;
-    for (; rows > 0; --rows, ++inputRow) {
-        const JSAMPLE* c = input[0][inputRow];
-        const JSAMPLE* m = input[1][inputRow];
-        const JSAMPLE* y = input[2][inputRow];
-        const JSAMPLE* k = input[3][inputRow];
-        JSAMPLE* ink = *output++;
-        for (JDIMENSION x = 0; x < width; ++x, ink += 4) {
-            ink[0] = static_cast<JSAMPLE>(255 - c[x]);
-            ink[1] = static_cast<JSAMPLE>(255 - m[x]);
-            ink[2] = static_cast<JSAMPLE>(255 - y[x]);
-            ink[3] = static_cast<JSAMPLE>(255 - k[x]);
-        }
-    }
+    eachPixel(decoder, input, inputRow, output, rows,
+              [](const JSAMPLE* const* planes, JDIMENSION x, JSAMPLE* pixel) {
+                  for (int c = 0; c < 4; ++c) pixel[c] = inverse(planes[c][x]);
+              });
 }
 
 }  // namespace
