@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
+
+#include <jpeglib.h>
 
 #include "CountingLink.h"
 #include "platform/velgen/colsynlnk.h"
@@ -517,4 +521,54 @@ TEST(JpegReader, StreamsOfOneFileAreApartInThePixelCache) {
     EXPECT_EQ(pixreatyp::msCacheChannelCount, 2u);
     pixcacheexi();
     EXPECT_EQ(digests, (std::vector<std::string>{kDigests[0].digest, kDigests[3].digest}));
+}
+
+namespace {
+
+// The same image losslessly recoded as progressive JPEG by libjpeg, so its
+// decoded samples are the original's.
+std::vector<unsigned char> progressive(const std::vector<unsigned char>& baseline) {
+    jpeg_decompress_struct in;
+    jpeg_compress_struct out;
+    jpeg_error_mgr inErrors, outErrors;
+    in.err = jpeg_std_error(&inErrors);
+    out.err = jpeg_std_error(&outErrors);
+    jpeg_create_decompress(&in);
+    jpeg_create_compress(&out);
+    jpeg_mem_src(&in, baseline.data(), static_cast<unsigned long>(baseline.size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &buffer, &size);
+    jpeg_copy_critical_parameters(&in, &out);
+    jpeg_simple_progression(&out);
+    jpeg_write_coefficients(&out, coefficients);
+    jpeg_finish_compress(&out);
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_compress(&out);
+    jpeg_destroy_decompress(&in);
+    std::vector<unsigned char> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(JpegReader, ProgressiveCmykFilesGiveTheSameInk) {
+    // YCCK and stored CMYK, recoded progressive: libjpeg decodes them in
+    // another order before the colour conversion that makes the ink.
+    for (const DigestCase& c : {kDigests[8], kDigests[9]}) {
+        SCOPED_TRACE(c.file);
+        const auto recoded = progressive(fixture(c.file));
+        const DecodedJpeg decoded = decodeJpeg(recoded, -3, 4);
+        ASSERT_EQ(decoded.result, 0);
+        EXPECT_EQ(sha256Hex(inverted(decoded.pixels)), c.digest);
+        VelSys::fil file;
+        file.openMemory(recoded);
+        jpegreatyp check(&file);
+        int num, den, rows, columns;
+        ASSERT_EQ(check.pixreaini(&num, &den, &rows, &columns, -3, 0), 0);
+        EXPECT_TRUE(check.isProgressive());
+    }
 }
