@@ -174,19 +174,20 @@ void libjpegCompression(benchmark::State& state) {
 
 }  // namespace
 
-// Argument: components (3 RGB, 4 CMYK).
+// Argument: components (3 RGB, 4 CMYK). Decoding is short: more
+// repetitions keep its medians steady on a shared machine.
 BENCHMARK(ourDecoding)
     ->Arg(3)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
-    ->Repetitions(5);
+    ->Repetitions(15);
 BENCHMARK(libjpegDecoding)
     ->Arg(3)
     ->Arg(4)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(4)
-    ->Repetitions(5);
+    ->Repetitions(15);
 BENCHMARK(ourCompression)
     ->Arg(3)
     ->Arg(4)

@@ -4,8 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
 
+#include <jpeglib.h>
+
+#include "CountingLink.h"
 #include "platform/velgen/colsynlnk.h"
 #include "platform/velsys/RecoveryScope.h"
 #include "platform/velsys/fil.h"
@@ -176,26 +183,65 @@ TEST(JpegReader, RunListsMarkDarkPixels) {
     }
 }
 
-TEST(JpegReader, RunListOverflowIsSaidAndTheRowStaysTerminated) {
+namespace {
+
+// A run list's values up to and including the terminator.
+std::vector<std::int32_t> runsOf(const std::int32_t* values, std::size_t capacity) {
+    std::vector<std::int32_t> runs;
+    for (std::size_t i = 0; i < capacity; ++i) {
+        runs.push_back(values[i]);
+        if (values[i] == kRunListTerminator) break;
+    }
+    return runs;
+}
+
+}  // namespace
+
+TEST(JpegReader, RunListOverflowIsSaidForItsRowOnly) {
+    // The rows' full run lists, one per row.
+    const DecodedJpeg full = decodeJpeg(fixture("jpeg-testorig.jpg"), -2, 0);
+    ASSERT_EQ(full.result, 0);
+    std::vector<std::vector<std::int32_t>> expected(1);
+    for (std::size_t at = 0; at < full.pixels.size(); at += 4) {
+        std::int32_t value;
+        std::memcpy(&value, full.pixels.data() + at, 4);
+        expected.back().push_back(value);
+        if (value == kRunListTerminator) expected.emplace_back();
+    }
+    expected.pop_back();
+    ASSERT_EQ(static_cast<int>(expected.size()), full.rows);
+
     MessageRecorder messages;
     VelSys::fil file;
     file.openMemory(fixture("jpeg-testorig.jpg"));
     jpegreatyp reader(&file);
     int num, den, rows, columns;
     ASSERT_EQ(reader.pixreaini(&num, &den, &rows, &columns, -2, 0), 0);
-    // Room for one pair and the terminator only: every busy row overflows.
-    std::int32_t runs[3] = {0, 0, 0};
+    // Even rows get room for one pair and the terminator only, odd rows room
+    // for any list: an overflow must not spoil the row after it.
+    std::vector<std::int32_t> runs(2 * (columns + 2));
     int overflowed = 0;
     for (int y = 0; y < rows; ++y) {
+        SCOPED_TRACE("row " + std::to_string(y));
         messages.clear();
-        ASSERT_EQ(reader.pixrealin(reinterpret_cast<unsigned char*>(runs), sizeof runs), 1);
-        if (!messages.said().empty()) {
-            ++overflowed;
-            EXPECT_EQ(messages.said()[0].text, "OUT OF MEMORY");
+        const std::size_t capacity = y % 2 == 0 ? 3 : runs.size();
+        ASSERT_EQ(reader.pixrealin(reinterpret_cast<unsigned char*>(runs.data()),
+                                   static_cast<int>(4 * capacity)),
+                  1);
+        const auto got = runsOf(runs.data(), capacity);
+        if (expected[y].size() <= capacity) {
+            EXPECT_EQ(got, expected[y]);
+            EXPECT_TRUE(messages.said().empty());
+            continue;
         }
-        EXPECT_TRUE(runs[0] == kRunListTerminator || runs[2] == kRunListTerminator);
+        ++overflowed;
+        ASSERT_EQ(messages.said().size(), 1u);
+        EXPECT_EQ(messages.said()[0].text, "OUT OF MEMORY");
+        // Cut back to the first pair, still terminated.
+        EXPECT_EQ(got,
+                  (std::vector<std::int32_t>{expected[y][0], expected[y][1], kRunListTerminator}));
     }
-    EXPECT_GT(overflowed, 0);
+    EXPECT_GT(overflowed, 10);
     EXPECT_FALSE(reader.pixfailed());
 }
 
@@ -404,4 +450,125 @@ TEST(JpegReader, ReadersSharingAFileReadTheirOwnBytes) {
     }
     EXPECT_EQ(sha256Hex(a), kDigests[0].digest);
     EXPECT_EQ(sha256Hex(b), kDigests[0].digest);
+}
+
+namespace {
+
+// Two RGB images of the same size back to back in one file.
+struct TwoStreams {
+    std::vector<unsigned char> first = fixture("jpeg-testorig.jpg");
+    std::vector<unsigned char> second = fixture("jpeg-444-restart.jpg");
+    std::vector<unsigned char> both() const {
+        auto bytes = first;
+        bytes.insert(bytes.end(), second.begin(), second.end());
+        return bytes;
+    }
+    int start(int stream) const { return stream == 0 ? 0 : static_cast<int>(first.size()); }
+};
+
+}  // namespace
+
+TEST(JpegReader, StreamsOfOneFileAreApartInColourSynthesis) {
+    // One colour-managed reader per stream, same link, same separation,
+    // read row by row alternately: each must synthesize its own rows.
+    const TwoStreams streams;
+    const std::vector<unsigned char> composites[] = {decodeJpeg(streams.first, -3, 3).pixels,
+                                                     decodeJpeg(streams.second, -3, 3).pixels};
+    ASSERT_NE(composites[0], composites[1]);
+    VelSys::fil file;
+    file.openMemory(streams.both());
+    QuillonTest::CountingLink link(3, 4);
+    std::unique_ptr<jpegreatyp> readers[2];
+    int num, den, rows = 0, columns = 0;
+    for (int s = 0; s < 2; ++s) {
+        VelSys::filpos(&file, streams.start(s));
+        readers[s] = std::make_unique<jpegreatyp>(&file);
+        ASSERT_EQ(readers[s]->pixreaini(&num, &den, &rows, &columns, -4, 0), 0);
+        readers[s]->pixcolsynini(&link, true, 0);
+    }
+    std::vector<unsigned char> row(columns);
+    for (int y = 0; y < rows; ++y) {
+        for (int s = 0; s < 2; ++s) {
+            SCOPED_TRACE("stream " + std::to_string(s) + " row " + std::to_string(y));
+            ASSERT_EQ(readers[s]->pixrealin(row.data(), columns), 1);
+            // Separation 0 of the link is red + 10, delivered inverted.
+            for (int x = 0; x < columns; ++x) {
+                const unsigned char red = composites[s][3 * (y * columns + x)];
+                ASSERT_EQ(row[x], static_cast<unsigned char>(255 - (red + 10))) << "column " << x;
+            }
+        }
+    }
+}
+
+TEST(JpegReader, StreamsOfOneFileAreApartInThePixelCache) {
+    const TwoStreams streams;
+    VelSys::fil file;
+    file.openMemory(streams.both());
+    pixcacheini();
+    std::vector<std::string> digests;
+    for (int s = 0; s < 2; ++s) {
+        VelSys::filpos(&file, streams.start(s));
+        jpegreatyp reader(&file);
+        int num, den, rows, columns;
+        ASSERT_EQ(reader.pixreaini(&num, &den, &rows, &columns, -3, 0), 0);
+        reader.pixcachereabeg(&file, 1);  // the same key for both
+        EXPECT_TRUE(reader.pixiscached());
+        std::vector<unsigned char> all, row(3 * columns);
+        while (reader.pixrealin(row.data(), static_cast<int>(row.size())) == 1)
+            all.insert(all.end(), row.begin(), row.end());
+        digests.push_back(sha256Hex(all));
+    }
+    EXPECT_EQ(pixreatyp::msCacheChannelCount, 2u);
+    pixcacheexi();
+    EXPECT_EQ(digests, (std::vector<std::string>{kDigests[0].digest, kDigests[3].digest}));
+}
+
+namespace {
+
+// The same image losslessly recoded as progressive JPEG by libjpeg, so its
+// decoded samples are the original's.
+std::vector<unsigned char> progressive(const std::vector<unsigned char>& baseline) {
+    jpeg_decompress_struct in;
+    jpeg_compress_struct out;
+    jpeg_error_mgr inErrors, outErrors;
+    in.err = jpeg_std_error(&inErrors);
+    out.err = jpeg_std_error(&outErrors);
+    jpeg_create_decompress(&in);
+    jpeg_create_compress(&out);
+    jpeg_mem_src(&in, baseline.data(), static_cast<unsigned long>(baseline.size()));
+    jpeg_read_header(&in, TRUE);
+    jvirt_barray_ptr* coefficients = jpeg_read_coefficients(&in);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&out, &buffer, &size);
+    jpeg_copy_critical_parameters(&in, &out);
+    jpeg_simple_progression(&out);
+    jpeg_write_coefficients(&out, coefficients);
+    jpeg_finish_compress(&out);
+    jpeg_finish_decompress(&in);
+    jpeg_destroy_compress(&out);
+    jpeg_destroy_decompress(&in);
+    std::vector<unsigned char> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(JpegReader, ProgressiveCmykFilesGiveTheSameInk) {
+    // YCCK and stored CMYK, recoded progressive: libjpeg decodes them in
+    // another order before the colour conversion that makes the ink.
+    for (const DigestCase& c : {kDigests[8], kDigests[9]}) {
+        SCOPED_TRACE(c.file);
+        const auto recoded = progressive(fixture(c.file));
+        const DecodedJpeg decoded = decodeJpeg(recoded, -3, 4);
+        ASSERT_EQ(decoded.result, 0);
+        EXPECT_EQ(sha256Hex(inverted(decoded.pixels)), c.digest);
+        VelSys::fil file;
+        file.openMemory(recoded);
+        jpegreatyp check(&file);
+        int num, den, rows, columns;
+        ASSERT_EQ(check.pixreaini(&num, &den, &rows, &columns, -3, 0), 0);
+        EXPECT_TRUE(check.isProgressive());
+    }
 }

@@ -3,9 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
+
 #include "LzwCodeWriter.h"
 #include "MemoryTiff.h"
 #include "TiffBuilder.h"
+#include "platform/velsys/RecoveryScope.h"
 
 using QuillonTest::LzwCodeWriter;
 using QuillonTest::MemoryTiff;
@@ -195,11 +199,40 @@ TEST(TiffRows, RefusedTagCombinations) {
     }
 }
 
-TEST(TiffRows, RunListsThatDoNotFitAreTold) {
-    MemoryTiff tiff(grayFile(3, 1, 1, {{0, 255, 0}}), -2);
-    Bytes runs(12);
-    EXPECT_EQ(tiff.reader.pixrealin(runs.data(), 12), 1);
-    EXPECT_EQ(tiff.said(), std::vector<std::string>{"OUT OF MEMORY"});
+// The values of a run list up to and including its terminator.
+std::vector<std::int32_t> runValues(const Bytes& bytes) {
+    std::vector<std::int32_t> values;
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        std::int32_t value;
+        std::memcpy(&value, bytes.data() + at, 4);
+        values.push_back(value);
+        if (value == 2147483647) break;
+    }
+    return values;
+}
+
+// A run list that does not fit is said for its row, which stays cut back to
+// whole pairs and terminated; the rows after it are delivered in full, with
+// or without a recovery point on the file (no jump).
+TEST(TiffRows, ARunListThatDoesNotFitFailsOnlyItsRow) {
+    constexpr std::int32_t kEnd = 2147483647;
+    for (bool recover : {false, true}) {
+        SCOPED_TRACE(recover ? "with a recovery point" : "without a recovery point");
+        MemoryTiff tiff(grayFile(3, 3, 1, {{0, 255, 0, 0, 0, 255, 255, 0, 255}}), -2);
+        ASSERT_EQ(tiff.result, 2);  // ready, without a resolution
+        VelSys::RecoveryScope point(recover ? &tiff.file : nullptr);
+        Bytes runs(12, 0xEE);
+        EXPECT_EQ(point.run([&] { tiff.delivered = tiff.reader.pixrealin(runs.data(), 12); }), 0);
+        EXPECT_EQ(tiff.delivered, 1);
+        EXPECT_EQ(runValues(runs), (std::vector<std::int32_t>{0, 0, kEnd}));
+        EXPECT_EQ(tiff.said(), std::vector<std::string>{"OUT OF MEMORY"});
+        EXPECT_FALSE(tiff.reader.pixfailed());
+        EXPECT_EQ(runValues(tiff.row(16)), (std::vector<std::int32_t>{0, 1, kEnd}));
+        EXPECT_EQ(tiff.delivered, 1);
+        EXPECT_EQ(runValues(tiff.row(20)), (std::vector<std::int32_t>{1, 1, kEnd}));
+        EXPECT_EQ(tiff.delivered, 1);
+        EXPECT_EQ(tiff.said().size(), 1u);
+    }
 }
 
 }  // namespace

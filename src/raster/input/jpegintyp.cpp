@@ -6,6 +6,7 @@
 #include <jerror.h>
 
 #include "platform/velsys/Arithmetic.h"
+#include "raster/input/JpegInkConversion.h"
 
 namespace QuillonCore {
 
@@ -117,7 +118,9 @@ JpegResolution jpegintyp::resolution(bool useFractional) const {
 
 bool jpegintyp::startDecompress() {
     mNotStarted = false;
-    return runGuarded(mErrors, [this] { jpeg_start_decompress(&mDecoder); });
+    if (!runGuarded(mErrors, [this] { jpeg_start_decompress(&mDecoder); })) return false;
+    mInvertScanlines = mInk && mDecoder.out_color_space == JCS_CMYK && !convertToInk(&mDecoder);
+    return true;
 }
 
 bool jpegintyp::readScanline(JSAMPROW row) {
@@ -130,7 +133,11 @@ bool jpegintyp::readScanline(JSAMPROW row) {
     JDIMENSION lines = 0;
     const bool read = runGuarded(
         mErrors, [this, &row, &lines] { lines = jpeg_read_scanlines(&mDecoder, &row, 1); });
-    return read && lines == 1;
+    if (!read || lines != 1) return false;
+    if (mInvertScanlines)
+        for (std::size_t i = 0; i < mScratch.size(); ++i)
+            row[i] = static_cast<JSAMPLE>(255 - row[i]);
+    return true;
 }
 
 void jpegintyp::finish() {

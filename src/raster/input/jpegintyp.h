@@ -55,6 +55,9 @@ class jpegintyp {
     // The ResolutionInfo of the Photoshop resources (found false when none).
     const PhotoshopResolution& photoshopResolution() const { return mPhotoshop; }
 
+    // CMYK scanlines as ink amounts (255 - the stored samples) from here on;
+    // before the first scanline. Other colour models are not changed.
+    void deliverInk() { mInk = true; }
     // Decodes the next scanline into row (components x width bytes), starting
     // decompression first when needed. False on a decoder error or when every
     // scanline has been read.
@@ -75,6 +78,10 @@ class jpegintyp {
     JpegErrorManager mErrors;
     bool mNotStarted = true;
     bool mCreated = false;
+    bool mInk = false;
+    // Ink asked for but libjpeg's conversion could not be replaced: each
+    // scanline is inverted after decoding.
+    bool mInvertScanlines = false;
     jpeg_decompress_struct mDecoder{};
     jpeg_progress_mgr mProgress{};
     JpegByteSource mSource{};

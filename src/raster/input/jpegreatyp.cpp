@@ -38,10 +38,6 @@ void attachFile(jpegintyp& context, JpegFileCursor& cursor, VelSys::fil* file) {
     context.source().attachBlocks(context.decoder(), readFromFile, seekFile, &cursor);
 }
 
-void invert(unsigned char* bytes, std::size_t count) {
-    for (std::size_t i = 0; i < count; ++i) bytes[i] = static_cast<unsigned char>(255 - bytes[i]);
-}
-
 }  // namespace
 
 jpegreatyp::jpegreatyp(VelSys::fil* file)
@@ -73,6 +69,10 @@ int jpegreatyp::pixreaini(int* resolutionNumerator, int* resolutionDenominator, 
         return 1;
     }
     attachFile(*mContext, mCursor, mFile);
+    // The stream starts where the file stands (the imageOffset argument is
+    // not where a JPEG stream starts); the shared synthesis row and the
+    // pixel cache tell the streams of one file apart by it.
+    mImageOffset = static_cast<unsigned int>(mCursor.next);
     if (!mContext->readHeader()) {
         mContext.reset();
         jpegerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, kFormatError);
@@ -93,6 +93,8 @@ int jpegreatyp::pixreaini(int* resolutionNumerator, int* resolutionDenominator, 
     }
     mConverter = chooseConverter(outputSelector);
     if (mConverter == Converter::kNone) return 1;
+    // Every CMYK layout is made from ink amounts.
+    if (mInterpretation == 5) mContext->deliverInk();
     mChannel = std::max(outputSelector, 0);
     mRowsLeft = mContext->height();
     return 0;
@@ -113,8 +115,8 @@ jpegreatyp::Converter jpegreatyp::chooseConverter(int selector) const {
         case 5:
             if (selector == -1) return Converter::kCmykPreview;
             if (selector == -2) return Converter::kCmykRuns;
-            if (selector < 0) return Converter::kInvertedScanline;
-            return selector <= 3 ? Converter::kStoredChannel : Converter::kNone;
+            if (selector < 0) return Converter::kScanline;
+            return selector <= 3 ? Converter::kInvertedChannel : Converter::kNone;
         default:
             return Converter::kNone;
     }
@@ -149,12 +151,10 @@ int jpegreatyp::ConvertRow(unsigned char* dst, int length) {
     switch (mConverter) {
         case Converter::kScanline:
             return decode(dst) ? 1 : 0;
-        case Converter::kInvertedScanline:
         case Converter::kCmykPreview:
-            // The 4-byte CMYK scanline fits the caller's row in both layouts.
+            // The 4-byte ink scanline fits the caller's row of xRGB pixels.
             if (!decode(dst)) return 0;
-            invert(dst, 4 * static_cast<std::size_t>(mWidth));
-            if (mConverter == Converter::kCmykPreview) xrgbFromInk(dst, mWidth, dst);
+            xrgbFromInk(dst, mWidth, dst);
             return 1;
         default:
             break;
@@ -169,10 +169,7 @@ int jpegreatyp::ConvertRow(unsigned char* dst, int length) {
             xrgbFromRgb(scanline, mWidth, dst);
             break;
         case Converter::kInvertedChannel:
-            extractChannel(scanline, 3, true, dst);
-            break;
-        case Converter::kStoredChannel:
-            extractChannel(scanline, 4, false, dst);
+            extractInvertedChannel(scanline, dst);
             break;
         default:
             toRuns(scanline, dst, length);
@@ -181,11 +178,10 @@ int jpegreatyp::ConvertRow(unsigned char* dst, int length) {
     return 1;
 }
 
-void jpegreatyp::extractChannel(const unsigned char* scanline, int components, bool inverted,
-                                unsigned char* dst) const {
-    const unsigned char flip = inverted ? 255 : 0;
+void jpegreatyp::extractInvertedChannel(const unsigned char* scanline, unsigned char* dst) const {
+    const int components = mSamplesPerPixel;
     for (int i = 0; i < mWidth; ++i)
-        dst[i] = static_cast<unsigned char>(flip ^ scanline[components * i + mChannel]);
+        dst[i] = static_cast<unsigned char>(255 - scanline[components * i + mChannel]);
 }
 
 void jpegreatyp::toLuminance(const unsigned char* scanline) {
@@ -198,11 +194,8 @@ void jpegreatyp::toLuminance(const unsigned char* scanline) {
             const unsigned char* p = scanline + 3 * i;
             mGrayRow[i] = static_cast<unsigned char>((30 * p[0] + 59 * p[1] + 11 * p[2]) / 100);
         } else {
-            // Stored CMYK values are 255 - ink.
             const unsigned char* p = scanline + 4 * i;
-            const int ink =
-                (30 * (255 - p[0]) + 59 * (255 - p[1]) + 11 * (255 - p[2]) + 100 * (255 - p[3])) /
-                100;
+            const int ink = (30 * p[0] + 59 * p[1] + 11 * p[2] + 100 * p[3]) / 100;
             mGrayRow[i] = static_cast<unsigned char>(255 - std::min(255, ink));
         }
     }

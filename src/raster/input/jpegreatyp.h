@@ -3,7 +3,9 @@
 // libjpeg, delivered in the row layouts of the reader frame.
 //
 // Decoding starts at the file's current position (the image offset of
-// pixreaini is not used). Gray files deliver luminance, RGB files RGB, and
+// pixreaini is not used); that position is recorded as the image offset, so
+// streams back to back in one file are different images to colour synthesis
+// and the pixel cache. Gray files deliver luminance, RGB files RGB, and
 // CMYK/YCCK files, which store inverted samples, ink amounts in the
 // composite layouts and the stored values (255 - ink) as single channels.
 // A file libjpeg cannot decode is reported as error 102; a colour model the
@@ -55,13 +57,11 @@ class jpegreatyp : public pixreatyp {
     // How decoded scanlines become the prepared layout.
     enum class Converter {
         kNone,
-        kScanline,          // as decoded: gray luminance, RGB
-        kInvertedScanline,  // CMYK ink amounts
+        kScanline,  // as decoded: gray luminance, RGB, CMYK ink amounts
         kGrayPreview,
         kRgbPreview,
         kCmykPreview,
-        kInvertedChannel,  // 255 - component n (RGB)
-        kStoredChannel,    // component n as stored (CMYK)
+        kInvertedChannel,  // 255 - component n: RGB, CMYK as stored
         kGrayRuns,
         kRgbRuns,
         kCmykRuns,
@@ -72,8 +72,7 @@ class jpegreatyp : public pixreatyp {
     unsigned char* decodeScratch();
     void toRuns(const unsigned char* scanline, unsigned char* dst, int length);
     void toLuminance(const unsigned char* scanline);
-    void extractChannel(const unsigned char* scanline, int components, bool inverted,
-                        unsigned char* dst) const;
+    void extractInvertedChannel(const unsigned char* scanline, unsigned char* dst) const;
 
     std::unique_ptr<jpegintyp> mContext;
     JpegFileCursor mCursor;

@@ -349,8 +349,11 @@ int tifreatyp::ConvertRow(unsigned char* destination, int length) {
     const unsigned char* stored = mSource->nextRow();
     if (!stored) return 0;
     const unsigned char* samples = mShaper->normalize(stored);
+    // Only run lists can fail here: a list that does not fit is said for
+    // this row, which stays cut short and terminated. The input is still
+    // where the next row starts, so the reader goes on.
     if (!((*mShaper).*(mConverter->shape))(samples, destination, length))
-        pixerror(kError, kTransient, kOutOfMemory);
+        VelGen::message(kError, kTransient, kOutOfMemory);
     return 1;
 }
 
