@@ -1,16 +1,21 @@
 #include "services/QuillonMessageIDConvertor.h"
 
 #include "services/Localization.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
 std::string QuillonMessageIDConvertor::Convert(unsigned code) {
     switch (code) {
-        case 100: return GetLocalizedUTF8String("CANNOT READ TIFF FILE", "");
-        case 101: return GetLocalizedUTF8String("OUT OF MEMORY", "");
-        case 102:
-        case 103: return GetLocalizedUTF8String("ERROR IN FILE FORMAT", "");
-        default: return "Unknown error";
+        case MessageID::kCannotRead:
+            return GetLocalizedUTF8String("CANNOT READ TIFF FILE", "");
+        case MessageID::kOutOfMemory:
+            return GetLocalizedUTF8String("OUT OF MEMORY", "");
+        case MessageID::kFormatError:
+        case MessageID::kFormatErrorAlias:
+            return GetLocalizedUTF8String("ERROR IN FILE FORMAT", "");
+        default:
+            return "Unknown error";
     }
 }
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "raster/output/ColorspaceInfo.h"
+#include "raster/common/ColorspaceInfo.h"
 #include "raster/output/TiffFilter.h"
 #include "raster/output/TiffOutStream.h"
 #include "raster/output/tifcompression.h"

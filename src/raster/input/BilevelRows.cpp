@@ -6,6 +6,7 @@
 
 #include "raster/input/RunListWriter.h"
 #include "raster/input/pixreatyp.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
@@ -39,7 +40,8 @@ void pixcompressto1bit(unsigned char* bytes, int count) {
 void bwtorun(unsigned char* runs, int runsCapacityBytes, const unsigned char* bits, int width,
              int polarity) {
     if (!encodeRunList(runs, runsCapacityBytes, bits, width, polarity))
-        VelGen::message(VelGen::kSeverityError, VelGen::kVolatilityTransient, 101);
+        VelGen::message(VelGen::kSeverityError, VelGen::kVolatilityTransient,
+                        MessageID::kOutOfMemory);
 }
 
 }  // namespace QuillonCore

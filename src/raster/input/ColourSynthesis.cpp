@@ -11,6 +11,7 @@
 #include "platform/velsys/Arithmetic.h"
 #include "platform/velsys/Debug.h"
 #include "raster/input/pixreatyp.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
@@ -59,7 +60,7 @@ void pixreatyp::pixcolsynini(VelGen::colsynlnk* link, bool colourManaged, int se
     if (!mColourManaged) return;
     if (!synthesisAcceptable()) {
         mColourManaged = false;
-        pixerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, 102);
+        pixerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, MessageID::kFormatError);
         return;
     }
     // Rows are handed to converters with an int length.
@@ -74,7 +75,7 @@ void pixreatyp::pixcolsynini(VelGen::colsynlnk* link, bool colourManaged, int se
     } catch (const std::bad_alloc&) {
         releaseSynthesis();
         mColourManaged = false;
-        pixerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, 101);
+        pixerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, MessageID::kOutOfMemory);
         return;
     }
     pixcolsyncache::Shape shape{{}, mImageOffset, mWidth, mOutputSeparationCount, mColourLink};

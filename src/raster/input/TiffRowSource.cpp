@@ -5,13 +5,14 @@
 
 #include "platform/velsys/Arithmetic.h"
 #include "raster/input/PackBitsRow.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
 namespace {
-constexpr int kCannotRead = 100;
-constexpr int kOutOfMemory = 101;
-constexpr int kFormatError = 102;
+using MessageID::kCannotRead;
+using MessageID::kFormatError;
+using MessageID::kOutOfMemory;
 // LZW cannot expand one compressed byte into more than this many bytes
 // (a 9-bit code naming a string of up to 4094 bytes), which bounds what a
 // strip buffer needs to hold whatever the header claims.

@@ -4,15 +4,16 @@
 #include <cstring>
 
 #include "platform/velgen/Messages.h"
+#include "raster/common/TiffTag.h"
 #include "services/Localization.h"
-#include "raster/output/TiffTag.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
 namespace {
 
-constexpr int kFormatError = 102;
-constexpr int kCannotRead = 100;
+using MessageID::kCannotRead;
+using MessageID::kFormatError;
 constexpr const char* kResolutionsDiffer =
     "CANNOT READ THIS FILE. HORIZONTAL AND VERTICAL RESOLUTION SHOULD BE IDENTICAL";
 constexpr const char* kPaletteDepth = "CANNOT READ THIS FILE. FILE SHOULD HAVE 8 BITS PER SAMPLE";

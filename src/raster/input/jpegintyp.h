@@ -17,8 +17,8 @@
 
 #include <jpeglib.h>
 
+#include "raster/common/JpegErrorManager.h"
 #include "raster/input/JpegByteSource.h"
-#include "raster/input/JpegErrorManager.h"
 #include "raster/input/JpegResolution.h"
 #include "raster/input/PhotoshopResolution.h"
 

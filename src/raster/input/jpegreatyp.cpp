@@ -7,14 +7,15 @@
 #include "raster/input/RunListWriter.h"
 #include "raster/input/XrgbRow.h"
 #include "raster/input/jpegintyp.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
 namespace {
 
-constexpr int kCannotRead = 100;
-constexpr int kOutOfMemory = 101;
-constexpr int kFormatError = 102;
+using MessageID::kCannotRead;
+using MessageID::kFormatError;
+using MessageID::kOutOfMemory;
 constexpr int kUnsupportedColourModel = 7;
 
 // Reads at the reader's own position, so that readers sharing one file

@@ -31,9 +31,9 @@
 #include "platform/velgen/colsynlnk.h"
 #include "platform/velsys/PixelDefinitions.h"
 #include "platform/velsys/fil.h"
+#include "raster/common/ColorspaceInfo.h"
 #include "raster/input/DisplayInfo.h"
 #include "raster/input/pixcolsyncache.h"
-#include "raster/output/ColorspaceInfo.h"
 
 namespace VelDB {
 class Object;

@@ -9,14 +9,15 @@
 #include "platform/velsys/Arithmetic.h"
 #include "raster/input/TiffStructureParser.h"
 #include "services/Localization.h"
+#include "services/MessageID.h"
 
 namespace QuillonCore {
 
 namespace {
 
-constexpr int kCannotRead = 100;
-constexpr int kOutOfMemory = 101;
-constexpr int kFormatError = 102;
+using MessageID::kCannotRead;
+using MessageID::kFormatError;
+using MessageID::kOutOfMemory;
 constexpr const char* kUnsupportedColourspace = "CANNOT READ THIS FILE. UNSUPPORTED COLORSPACE";
 // Four colour channels and the 64 extra channels the reader can name.
 constexpr std::uint32_t kMaxSamplesPerPixel = 68;

@@ -4,10 +4,10 @@
 
 #include "platform/veldb/DocumentSettings.h"
 #include "platform/velsys/ustring.h"
+#include "raster/common/TiffTag.h"
 #include "raster/output/PhotoshopPathRecords.h"
 #include "raster/output/PhotoshopResourceBlock.h"
 #include "raster/output/TiffDirectoryBuilder.h"
-#include "raster/output/TiffTag.h"
 #include "raster/output/lzwouttyp.h"
 
 namespace QuillonCore {

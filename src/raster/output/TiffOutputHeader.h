@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "raster/output/ColorspaceInfo.h"
+#include "raster/common/ColorspaceInfo.h"
 #include "raster/output/TiffHeaderInfo.h"
 #include "raster/output/TiffOutStream.h"
 #include "raster/output/tifcompression.h"

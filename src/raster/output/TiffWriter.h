@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "raster/output/ColorspaceInfo.h"
+#include "raster/common/ColorspaceInfo.h"
 #include "raster/output/TiffFilter.h"
 #include "raster/output/TiffHeaderInfo.h"
 

@@ -13,8 +13,8 @@
 
 #include <jpeglib.h>
 
-#include "raster/input/JpegErrorManager.h"
-#include "raster/output/ColorspaceInfo.h"
+#include "raster/common/ColorspaceInfo.h"
+#include "raster/common/JpegErrorManager.h"
 #include "raster/output/JpegDestination.h"
 
 namespace QuillonCore {

@@ -1,4 +1,4 @@
-#include "raster/output/ColorspaceInfo.h"
+#include "raster/common/ColorspaceInfo.h"
 
 namespace QuillonCore {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "raster/output/ColorspaceInfo.h"
-#include "raster/output/SeparationInfo.h"
+#include "raster/common/ColorspaceInfo.h"
+#include "raster/common/SeparationInfo.h"
 
 using namespace QuillonCore;
 

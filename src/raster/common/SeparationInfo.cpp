@@ -1,4 +1,4 @@
-#include "raster/output/SeparationInfo.h"
+#include "raster/common/SeparationInfo.h"
 
 namespace QuillonCore {
 

@@ -1,4 +1,4 @@
-#include "raster/input/JpegErrorManager.h"
+#include "raster/common/JpegErrorManager.h"
 
 #include <cstdlib>
 

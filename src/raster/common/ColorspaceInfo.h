@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "raster/output/SeparationInfo.h"
+#include "raster/common/SeparationInfo.h"
 
 namespace QuillonCore {
 
