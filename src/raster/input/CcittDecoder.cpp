@@ -49,7 +49,10 @@ void CcittDecoder::beginStrip() {
     mCurrentCount = 0;
 }
 
-bool CcittDecoder::fill() {
+// The helpers of the decoding loops are defined inline: as exported
+// functions of a shared library they would not be inlined into the loops.
+
+inline bool CcittDecoder::fill() {
     while (mCount <= 56 && !mInputEnded) {
         const int b = mInput.next();
         if (b < 0) {
@@ -62,7 +65,7 @@ bool CcittDecoder::fill() {
     return mCount > 0;
 }
 
-int CcittDecoder::bit() {
+inline int CcittDecoder::bit() {
     if (mCount == 0 && !fill()) return -1;
     const int b = static_cast<int>(peek(1));
     consume(1);
@@ -78,7 +81,7 @@ bool CcittDecoder::skipEndOfLine() {
     }
 }
 
-int CcittDecoder::decodeCode(const CcittCodeTable& table, int indexBits) {
+inline int CcittDecoder::decodeCode(const CcittCodeTable& table, int indexBits) {
     if (mCount < 16) fill();
     const CcittCodeTable::Entry& entry = table[peek(indexBits)];
     if (entry.length == 0 || entry.length > mCount) return decodeUnusualCode(entry);
@@ -94,7 +97,7 @@ int CcittDecoder::decodeUnusualCode(const CcittCodeTable::Entry& entry) {
     return entry.length == 0 ? kInvalid : kNoData;
 }
 
-int CcittDecoder::decodeRun(bool black) {
+inline int CcittDecoder::decodeRun(bool black) {
     const CcittCodeTable& table = black ? mBlack : mWhite;
     int total = 0;
     for (;;) {
@@ -107,7 +110,7 @@ int CcittDecoder::decodeRun(bool black) {
 
 // Adds count pixels of a colour at position (clamped to the row); a change
 // of colour becomes a changing element.
-void CcittDecoder::emit(int& position, std::int64_t count, bool black) {
+inline void CcittDecoder::emit(int& position, std::int64_t count, bool black) {
     if (count <= 0 || position >= mWidth) return;
     const bool current = (mCurrentCount & 1) != 0;
     if (black != current) push(position);
@@ -117,11 +120,14 @@ void CcittDecoder::emit(int& position, std::int64_t count, bool black) {
 
 // Positions only grow and stay below the width, so a row never needs more
 // than width elements and its sentinels.
-void CcittDecoder::push(int position) {
-    if (static_cast<std::size_t>(mCurrentCount) + kSentinels >= mCurrent.size())
-        mCurrent.resize(std::min<std::size_t>(2 * mCurrent.size(),
-                                              static_cast<std::size_t>(mWidth) + kSentinels));
+inline void CcittDecoder::push(int position) {
+    if (static_cast<std::size_t>(mCurrentCount) + kSentinels >= mCurrent.size()) grow();
     mCurrent[static_cast<std::size_t>(mCurrentCount++)] = position;
+}
+
+void CcittDecoder::grow() {
+    mCurrent.resize(
+        std::min<std::size_t>(2 * mCurrent.size(), static_cast<std::size_t>(mWidth) + kSentinels));
 }
 
 // T.4 uncompressed mode: runs of zeros before a 1 code white pixels, with a
@@ -177,7 +183,7 @@ CcittDecoder::Step CcittDecoder::decodeOneDimensional() {
 // b1: the first changing element of the reference row right of a0 whose
 // colour is opposite to the current colour (changes at even indexes turn
 // black). b2 follows it.
-int CcittDecoder::findB1(int a0, bool black) {
+inline int CcittDecoder::findB1(int a0, bool black) {
     const int* reference = mReference.data();
     const int size = mReferenceCount + kSentinels;
     while (mSearch > 0 && reference[mSearch - 1] > a0) --mSearch;

@@ -60,6 +60,7 @@ class CcittDecoder {
     bool skipEndOfLine();
     void emit(int& position, std::int64_t count, bool black);
     void push(int position);
+    void grow();
     void startRow();
     void finishRow();
     int findB1(int a0, bool black);
