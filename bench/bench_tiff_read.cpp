@@ -98,7 +98,9 @@ void ours(benchmark::State& state, const Image& image) {
                                                   benchmark::Counter::kIsIterationInvariantRate);
 }
 
-void libtiff(benchmark::State& state, const Image& image) {
+// runList: bilevel rows are also turned into run lists (what ours delivers);
+// without it, libtiff's decoding alone.
+void libtiff(benchmark::State& state, const Image& image, bool runList) {
     write(image);
     TIFF* tif = TIFFOpen(path(image).c_str(), "r");
     std::vector<unsigned char> row(static_cast<std::size_t>(TIFFScanlineSize(tif)));
@@ -106,7 +108,7 @@ void libtiff(benchmark::State& state, const Image& image) {
     for (auto _ : state) {
         for (int y = 0; y < kSize; ++y) {
             TIFFReadScanline(tif, row.data(), static_cast<std::uint32_t>(y), 0);
-            if (image.bits == 1)
+            if (runList)
                 QuillonCore::encodeRunList(runs.data(), static_cast<int>(runs.size()), row.data(),
                                            kSize, 1);
         }
@@ -123,9 +125,15 @@ const bool kRegistered = [] {
         benchmark::RegisterBenchmark((std::string("TiffRead/") + image.name + "/ours").c_str(),
                                      [&image](benchmark::State& s) { ours(s, image); })
             ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("TiffRead/") + image.name + "/libtiff").c_str(),
-                                     [&image](benchmark::State& s) { libtiff(s, image); })
+        benchmark::RegisterBenchmark(
+            (std::string("TiffRead/") + image.name + "/libtiff").c_str(),
+            [&image](benchmark::State& s) { libtiff(s, image, image.bits == 1); })
             ->Unit(benchmark::kMillisecond);
+        if (image.bits == 1)
+            benchmark::RegisterBenchmark(
+                (std::string("TiffRead/") + image.name + "/libtiff-decode-only").c_str(),
+                [&image](benchmark::State& s) { libtiff(s, image, false); })
+                ->Unit(benchmark::kMillisecond);
     }
     return true;
 }();

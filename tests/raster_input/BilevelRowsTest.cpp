@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -84,6 +85,37 @@ TEST(RunLists, NeverWritePastTheCapacityAndReport101OnOverflow) {
     QuillonTest::MessageRecorder recorder;
     EXPECT_EQ(runs({0x0F, 0x00}, 16, 1, 12), (Ints{4, 7, kEnd}));
     EXPECT_TRUE(recorder.said().empty());
+}
+
+// Fax rows are turned into run lists from their changing elements: the list
+// and its overflow must be those of the drawn row, byte for byte.
+TEST(RunLists, FromTogglesAsFromTheDrawnRow) {
+    struct Case {
+        std::vector<int> toggles;
+        int width;
+    } cases[] = {
+        {{}, 8},  {{0}, 8},      {{0, 8}, 16},         {{3}, 8},
+        {{7}, 8}, {{5, 12}, 17}, {{1, 9, 10, 16}, 17}, {{0, 1, 2, 3, 4, 5, 6, 7}, 8},
+    };
+    for (const Case& c : cases)
+        for (const bool startsSet : {false, true}) {
+            std::vector<unsigned char> bits((c.width + 7) / 8, 0);
+            for (int x = 0; x < c.width; ++x) {
+                const auto before = std::upper_bound(c.toggles.begin(), c.toggles.end(), x);
+                if (startsSet != ((before - c.toggles.begin()) & 1))
+                    bits[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+            }
+            for (int capacity = 0; capacity <= 4 * (c.width + 2); ++capacity) {
+                SCOPED_TRACE(testing::Message() << "width " << c.width << " starts set "
+                                                << startsSet << " capacity " << capacity);
+                std::vector<unsigned char> drawn(capacity + 8, kGuard), direct(drawn);
+                const bool fits = encodeRunList(drawn.data(), capacity, bits.data(), c.width, 1);
+                EXPECT_EQ(encodeRunListFromToggles(direct.data(), capacity, c.toggles, c.width,
+                                                   startsSet),
+                          fits);
+                ASSERT_EQ(direct, drawn);
+            }
+        }
 }
 
 TEST(BilevelRows, ThresholdAndPacking) {

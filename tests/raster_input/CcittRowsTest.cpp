@@ -2,10 +2,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <tiffio.h>
 
+#include <cstring>
+#include <random>
+
+#include "LibtiffOracle.h"
 #include "MemoryTiff.h"
 #include "TiffBuilder.h"
+#include "platform/velsys/FileSpec.h"
 
 using QuillonTest::MemoryTiff;
 using QuillonTest::TiffBuilder;
@@ -119,6 +124,91 @@ TEST(CcittRows, DataThatEndsInsideARowIsTold) {
     EXPECT_EQ(tiff.row(8), Bytes(8, 255));
     tiff.row(8);
     EXPECT_EQ(tiff.said(), std::vector<std::string>{"ERROR IN FILE FORMAT"});
+}
+
+// Rows as libtiff codes them, denser than the corpus: every pixel a
+// change (more changing elements than the decoder first keeps), black at
+// both ends, all black, all white, random runs; three strips.
+std::string writeFaxFile(int compression, int photometric) {
+    constexpr int kWidth = 701, kHeight = 40;
+    const std::string path = QuillonTest::tempPath("fax-" + std::to_string(compression) + "-" +
+                                                   std::to_string(photometric) + ".tif");
+    TIFF* tif = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, kWidth);
+    TIFFSetField(tif, TIFFTAG_IMAGELENGTH, kHeight);
+    TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, 1);
+    TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+    TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, photometric);
+    TIFFSetField(tif, TIFFTAG_COMPRESSION, compression);
+    TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, 16);
+    std::mt19937 random(7);
+    Bytes row((kWidth + 7) / 8);
+    for (int y = 0; y < kHeight; ++y) {
+        bool black = false;
+        int left = 0;
+        for (int x = 0; x < kWidth; ++x) {
+            if (left-- == 0) {
+                black = !black;
+                left = static_cast<int>(random() % (y % 2 ? 3000 : 90));
+            }
+            bool set = black;
+            if (y % 8 == 0) set = (x + y / 8) % 2;
+            if (y % 8 == 2) set = x == 0 || x == kWidth - 1;
+            if (y % 8 == 4) set = true;
+            if (y % 8 == 6) set = false;
+            if (set)
+                row[x >> 3] |= static_cast<unsigned char>(0x80 >> (x & 7));
+            else
+                row[x >> 3] &= static_cast<unsigned char>(~(0x80 >> (x & 7)));
+        }
+        TIFFWriteScanline(tif, row.data(), static_cast<std::uint32_t>(y), 0);
+    }
+    TIFFClose(tif);
+    return path;
+}
+
+TEST(CcittRows, EveryLayoutMatchesLibtiffOnDenseRows) {
+    for (const int compression : {2, 3, 4})
+        for (const int photometric : {0, 1}) {
+            const std::string path = writeFaxFile(compression, photometric);
+            const QuillonTest::LibtiffOracle oracle(path);
+            ASSERT_TRUE(oracle.ok());
+            for (const int selector : {-1, -2, -3, -4, 0}) {
+                SCOPED_TRACE(testing::Message() << "compression " << compression << " photometric "
+                                                << photometric << " selector " << selector);
+                QuillonTest::MessageRecorder messages;
+                VelSys::fil file;
+                ASSERT_EQ(VelSys::openFile(&file, nullptr, VelSys::FileSpec(path)), 0);
+                QuillonCore::tifreatyp reader(&file);
+                int n, d, rows, columns;
+                ASSERT_NE(reader.pixreaini(&n, &d, &rows, &columns, selector, 0), 1);
+                for (int y = 0; y < rows; ++y) {
+                    const Bytes expected = oracle.expectedRow(selector, y);
+                    Bytes row(selector == -2 ? 4 * (columns + 2) : expected.size() + 1, 0xEE);
+                    ASSERT_EQ(reader.pixrealin(row.data(), static_cast<int>(row.size())), 1);
+                    if (selector != -2) {
+                        EXPECT_EQ(row.back(), 0xEE) << "written past the row " << y;
+                    }
+                    row.resize(expected.size());
+                    ASSERT_EQ(row, expected) << "row " << y;
+                }
+                EXPECT_TRUE(messages.said().empty());
+                reader.pixreaend();
+            }
+        }
+}
+
+// A run list that does not fit is cut to whole runs and reported as out of
+// memory.
+TEST(CcittRows, ARunListThatDoesNotFitIsCutToWholeRuns) {
+    // Row: white 2, black 3, white 1, black 2 (the whole row of 8).
+    auto tiff = fax(4, 8, 1, code({"001", "0111", "10", "001", "000111", "11"}), -2);
+    const Bytes row = tiff.row(16);
+    std::vector<std::int32_t> values(4);
+    std::memcpy(values.data(), row.data(), 16);
+    EXPECT_EQ(values,
+              (std::vector<std::int32_t>{2, 4, kEnd, static_cast<std::int32_t>(0xEEEEEEEE)}));
+    EXPECT_EQ(tiff.said(), std::vector<std::string>{"OUT OF MEMORY"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace {
 constexpr int kNoData = -3;
 constexpr int kInvalid = -4;
 constexpr int kSentinels = 3;
+constexpr int kFirstRowSize = 256;  // changing elements kept before the rows ask for more
 
 void setBits(unsigned char* bits, int from, int to) {
     if (from >= to) return;
@@ -28,7 +29,14 @@ void setBits(unsigned char* bits, int from, int to) {
 }  // namespace
 
 CcittDecoder::CcittDecoder(StripInput& input, int compression, int width)
-    : mInput(input), mCompression(compression), mWidth(width) {
+    : mInput(input),
+      mWhite(CcittCodeTable::white()),
+      mBlack(CcittCodeTable::black()),
+      mModes(CcittCodeTable::modes()),
+      mCompression(compression),
+      mWidth(width),
+      mCurrent(static_cast<std::size_t>(std::min(kFirstRowSize, width + kSentinels))),
+      mReference(mCurrent.size()) {
     beginStrip();
 }
 
@@ -37,10 +45,14 @@ void CcittDecoder::beginStrip() {
     mCount = 0;
     mInputEnded = false;
     mEnded = false;
-    mReference.assign(kSentinels, mWidth);
+    mFreshStrip = true;
+    mCurrentCount = 0;
 }
 
-bool CcittDecoder::fill() {
+// The helpers of the decoding loops are defined inline: as exported
+// functions of a shared library they would not be inlined into the loops.
+
+inline bool CcittDecoder::fill() {
     while (mCount <= 56 && !mInputEnded) {
         const int b = mInput.next();
         if (b < 0) {
@@ -53,7 +65,7 @@ bool CcittDecoder::fill() {
     return mCount > 0;
 }
 
-int CcittDecoder::bit() {
+inline int CcittDecoder::bit() {
     if (mCount == 0 && !fill()) return -1;
     const int b = static_cast<int>(peek(1));
     consume(1);
@@ -69,19 +81,24 @@ bool CcittDecoder::skipEndOfLine() {
     }
 }
 
-int CcittDecoder::decodeCode(const CcittCodeTable& table, int indexBits) {
+inline int CcittDecoder::decodeCode(const CcittCodeTable& table, int indexBits) {
     if (mCount < 16) fill();
-    if (mCount == 0) return kNoData;
-    if (peek(11) == 0) return skipEndOfLine() ? CcittCodeTable::kEndOfLine : kNoData;
     const CcittCodeTable::Entry& entry = table[peek(indexBits)];
-    if (entry.length == 0) return kInvalid;
-    if (entry.length > mCount) return kNoData;
+    if (entry.length == 0 || entry.length > mCount) return decodeUnusualCode(entry);
     consume(entry.length);
     return entry.value;
 }
 
-int CcittDecoder::decodeRun(bool black) {
-    const CcittCodeTable& table = black ? CcittCodeTable::black() : CcittCodeTable::white();
+// No code in the table, or one longer than the data left: the end of the
+// data, an end of line with any number of fill zeros, or an invalid code.
+int CcittDecoder::decodeUnusualCode(const CcittCodeTable::Entry& entry) {
+    if (mCount == 0) return kNoData;
+    if (peek(11) == 0) return skipEndOfLine() ? CcittCodeTable::kEndOfLine : kNoData;
+    return entry.length == 0 ? kInvalid : kNoData;
+}
+
+inline int CcittDecoder::decodeRun(bool black) {
+    const CcittCodeTable& table = black ? mBlack : mWhite;
     int total = 0;
     for (;;) {
         const int value = decodeCode(table, CcittCodeTable::kRunBits);
@@ -93,12 +110,24 @@ int CcittDecoder::decodeRun(bool black) {
 
 // Adds count pixels of a colour at position (clamped to the row); a change
 // of colour becomes a changing element.
-void CcittDecoder::emit(int& position, std::int64_t count, bool black) {
+inline void CcittDecoder::emit(int& position, std::int64_t count, bool black) {
     if (count <= 0 || position >= mWidth) return;
-    const bool current = (mCurrent.size() & 1) != 0;
-    if (black != current) mCurrent.push_back(position);
+    const bool current = (mCurrentCount & 1) != 0;
+    if (black != current) push(position);
     position = static_cast<int>(std::min<std::int64_t>(position + count, mWidth));
     mReached = position;
+}
+
+// Positions only grow and stay below the width, so a row never needs more
+// than width elements and its sentinels.
+inline void CcittDecoder::push(int position) {
+    if (static_cast<std::size_t>(mCurrentCount) + kSentinels >= mCurrent.size()) grow();
+    mCurrent[static_cast<std::size_t>(mCurrentCount++)] = position;
+}
+
+void CcittDecoder::grow() {
+    mCurrent.resize(
+        std::min<std::size_t>(2 * mCurrent.size(), static_cast<std::size_t>(mWidth) + kSentinels));
 }
 
 // T.4 uncompressed mode: runs of zeros before a 1 code white pixels, with a
@@ -154,12 +183,14 @@ CcittDecoder::Step CcittDecoder::decodeOneDimensional() {
 // b1: the first changing element of the reference row right of a0 whose
 // colour is opposite to the current colour (changes at even indexes turn
 // black). b2 follows it.
-int CcittDecoder::findB1(int a0, bool black) {
-    while (mSearch > 0 && mReference[mSearch - 1] > a0) --mSearch;
-    while (mSearch + kSentinels - 1 < mReference.size() && mReference[mSearch] <= a0) ++mSearch;
-    if ((mSearch & 1) != (black ? 1u : 0u)) ++mSearch;
-    mSearch = std::min(mSearch, mReference.size() - 2);
-    return mReference[mSearch];
+inline int CcittDecoder::findB1(int a0, bool black) {
+    const int* reference = mReference.data();
+    const int size = mReferenceCount + kSentinels;
+    while (mSearch > 0 && reference[mSearch - 1] > a0) --mSearch;
+    while (mSearch + kSentinels - 1 < size && reference[mSearch] <= a0) ++mSearch;
+    if ((mSearch & 1) != (black ? 1 : 0)) ++mSearch;
+    mSearch = std::min(mSearch, size - 2);
+    return reference[mSearch];
 }
 
 CcittDecoder::Step CcittDecoder::decodeTwoDimensional() {
@@ -167,11 +198,11 @@ CcittDecoder::Step CcittDecoder::decodeTwoDimensional() {
     bool black = false;
     mSearch = 0;
     while (a0 < mWidth) {
-        const int mode = decodeCode(CcittCodeTable::modes(), CcittCodeTable::kModeBits);
+        const int mode = decodeCode(mModes, CcittCodeTable::kModeBits);
         if (mode == kNoData) return Step::kOutOfData;
         if (mode < 0) return Step::kStop;  // end of line, end of block, invalid code
         const int b1 = findB1(a0, black);
-        const int b2 = mReference[mSearch + 1];
+        const int b2 = mReference[static_cast<std::size_t>(mSearch) + 1];
         int position = std::max(a0, 0);
         if (mode == CcittCodeTable::kPass) {
             emit(position, b2 - position, black);
@@ -198,29 +229,53 @@ CcittDecoder::Step CcittDecoder::decodeTwoDimensional() {
     return Step::kRowDone;
 }
 
-void CcittDecoder::render(unsigned char* bits) const {
+void CcittDecoder::drawBits(unsigned char* bits) const {
     std::memset(bits, 0, static_cast<std::size_t>((mWidth + 7) / 8));
-    for (std::size_t i = 0; i < mCurrent.size(); i += 2)
-        setBits(bits, mCurrent[i], i + 1 < mCurrent.size() ? mCurrent[i + 1] : mWidth);
+    const std::span<const int> row = changes();
+    for (std::size_t i = 0; i < row.size(); i += 2)
+        setBits(bits, row[i], i + 1 < row.size() ? row[i + 1] : mWidth);
+}
+
+// The reference row is the row decoded last in this strip, white at its
+// start.
+void CcittDecoder::startRow() {
+    if (mCompression == 4) {
+        if (mFreshStrip) {
+            std::fill_n(mReference.begin(), kSentinels, mWidth);
+            mReferenceCount = 0;
+        } else {
+            std::swap(mReference, mCurrent);
+            mReferenceCount = mCurrentCount;
+        }
+    }
+    mFreshStrip = false;
+    mCurrentCount = 0;
+    mReached = 0;
+}
+
+// A row that ends early is white from where decoding stopped; sentinels
+// close the row for its use as the next reference.
+void CcittDecoder::finishRow() {
+    if ((mCurrentCount & 1) && mReached < mWidth) push(mReached);
+    std::fill_n(mCurrent.begin() + mCurrentCount, kSentinels, mWidth);
+}
+
+CcittDecoder::Status CcittDecoder::decodeRow() {
+    if (mEnded) {
+        mCurrentCount = 0;
+        return Status::kEnded;
+    }
+    startRow();
+    const Step step = mCompression == 4 ? decodeTwoDimensional() : decodeOneDimensional();
+    finishRow();
+    if (step == Step::kStop || step == Step::kOutOfData) mEnded = true;
+    return step == Step::kOutOfData ? Status::kOutOfData : Status::kRow;
 }
 
 CcittDecoder::Status CcittDecoder::decodeRow(unsigned char* bits) {
-    if (mEnded) {
-        std::memset(bits, 0, static_cast<std::size_t>((mWidth + 7) / 8));
-        return Status::kEnded;
-    }
-    mCurrent.clear();
-    mReached = 0;
-    const Step step = mCompression == 4 ? decodeTwoDimensional() : decodeOneDimensional();
-    // A row that ends early is white from where decoding stopped.
-    if ((mCurrent.size() & 1) && mReached < mWidth) mCurrent.push_back(mReached);
-    render(bits);
-    if (mCompression == 4) {
-        mReference = mCurrent;
-        mReference.insert(mReference.end(), kSentinels, mWidth);
-    }
-    if (step == Step::kStop || step == Step::kOutOfData) mEnded = true;
-    return step == Step::kOutOfData ? Status::kOutOfData : Status::kRow;
+    const Status status = decodeRow();
+    drawBits(bits);
+    return status;
 }
 
 }  // namespace QuillonCore

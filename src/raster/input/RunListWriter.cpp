@@ -23,10 +23,12 @@ class RunSink {
         store(mUsed, kRunListTerminator);
         return true;
     }
-    // Overflow: drop an unmatched start, then terminate.
-    void truncate() {
+    // As put; on overflow the list is cut back to whole pairs and terminated.
+    bool putOrCut(std::int32_t value) {
+        if (put(value)) return true;
         if (mUsed & 1) --mUsed;
         finish();
+        return false;
     }
 
   private:
@@ -54,20 +56,34 @@ bool encodeRunList(unsigned char* runs, int capacityBytes, const unsigned char* 
         }
         const bool set = (byte >> (7 - (x & 7))) & 1;
         if (set != inside) {
-            if (!sink.put(set ? x : x - 1)) {
-                sink.truncate();
-                return false;
-            }
+            if (!sink.putOrCut(set ? x : x - 1)) return false;
             inside = set;
         }
         ++x;
     }
-    if (inside && !sink.put(width - 1)) {
-        sink.truncate();
-        return false;
-    }
+    if (inside && !sink.putOrCut(width - 1)) return false;
     if (!sink.finish()) return false;
     return true;
+}
+
+bool encodeRunListFromToggles(unsigned char* runs, int capacityBytes, std::span<const int> toggles,
+                              int width, bool startsSet) {
+    if (!runs) return false;
+    RunSink sink(runs, capacityBytes);
+    std::size_t i = 0;
+    bool inside = startsSet;
+    // A toggle at 0 in a row that starts set leaves the first pixel clear.
+    if (inside && !toggles.empty() && toggles[0] == 0) {
+        inside = false;
+        i = 1;
+    }
+    if (inside && !sink.putOrCut(0)) return false;
+    for (; i < toggles.size(); ++i) {
+        if (!sink.putOrCut(inside ? toggles[i] - 1 : toggles[i])) return false;
+        inside = !inside;
+    }
+    if (inside && !sink.putOrCut(width - 1)) return false;
+    return sink.finish();
 }
 
 }  // namespace QuillonCore

@@ -8,6 +8,8 @@
 // (nothing at all is written when the capacity is below 4 bytes) and the
 // encoder returns false; the caller reports 101.
 
+#include <span>
+
 namespace QuillonCore {
 
 inline constexpr int kRunListTerminator = 2147483647;
@@ -15,5 +17,11 @@ inline constexpr int kRunListTerminator = 2147483647;
 // bits: packed row, most significant bit first; polarity 0 inverts it.
 bool encodeRunList(unsigned char* runs, int capacityBytes, const unsigned char* bits, int width,
                    int polarity);
+
+// The same list from the positions where a row toggles between clear and
+// set (strictly increasing, each below width), the row starting set when
+// startsSet; writes and fails exactly as encodeRunList on the drawn row.
+bool encodeRunListFromToggles(unsigned char* runs, int capacityBytes, std::span<const int> toggles,
+                              int width, bool startsSet);
 
 }  // namespace QuillonCore

@@ -122,7 +122,8 @@ void TiffRowSource::packBitsRow(unsigned char* row) {
 }
 
 void TiffRowSource::ccittRow(unsigned char* row) {
-    if (mCcitt->decodeRow(row) == CcittDecoder::Status::kOutOfData) missingData(kFormatError);
+    const auto status = row ? mCcitt->decodeRow(row) : mCcitt->decodeRow();
+    if (status == CcittDecoder::Status::kOutOfData) missingData(kFormatError);
 }
 
 void TiffRowSource::decodeLzwStrip() {

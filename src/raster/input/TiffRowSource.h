@@ -53,6 +53,11 @@ class TiffRowSource {
     // Decodes the next stored row into destination (row bytes long); false
     // after a reported error.
     bool nextRowInto(unsigned char* destination);
+    // Decodes the next CCITT row without drawing it (the decoder holds its
+    // changing elements); null after a reported error.
+    const CcittDecoder* nextFaxRow() {
+        return mCcitt && decodeRow(nullptr) ? mCcitt.get() : nullptr;
+    }
     // Passes over the next row; with one row per strip nothing is read.
     bool skipRow();
 

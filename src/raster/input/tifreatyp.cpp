@@ -40,6 +40,7 @@ tifreatyp::~tifreatyp() {
 void tifreatyp::release() {
     mSource.reset();
     mShaper.reset();
+    mFaxWriter.reset();
     mConverter = nullptr;
     mDirectory.stripOffsets = {};
     mDirectory.stripByteCounts = {};
@@ -321,6 +322,9 @@ void tifreatyp::makeRowSteps(TiffRowShaper::Model model, TiffRowSource::Codec co
     setup.channel = mOutputSelector >= 0 ? mOutputSelector : 0;
     setup.palette = d.palette;
     mShaper = std::make_unique<TiffRowShaper>(std::move(setup));
+    if (codec == TiffRowSource::Codec::kCcitt)
+        mFaxWriter =
+            std::make_unique<CcittRowWriter>(mConverter->layout, mWidth, mInterpretation == 0);
 }
 
 void tifreatyp::refuse(Refusal refusal) {
@@ -345,6 +349,7 @@ bool tifreatyp::HasRowConverter() const {
 
 int tifreatyp::ConvertRow(unsigned char* destination, int length) {
     if (!destination) return mSource->skipRow() ? 1 : 0;
+    if (mFaxWriter) return convertFaxRow(destination, length);
     if (mShaper->keepsStoredRow(mConverter->shape))
         return mSource->nextRowInto(destination) ? 1 : 0;
     const unsigned char* stored = mSource->nextRow();
@@ -355,6 +360,15 @@ int tifreatyp::ConvertRow(unsigned char* destination, int length) {
     // where the next row starts, so the reader goes on.
     if (!((*mShaper).*(mConverter->shape))(samples, destination, length))
         VelGen::message(kError, kTransient, kOutOfMemory);
+    return 1;
+}
+
+// Fax rows go from their changing elements straight into the layout.
+int tifreatyp::convertFaxRow(unsigned char* destination, int length) {
+    const CcittDecoder* fax = mSource->nextFaxRow();
+    if (!fax) return 0;
+    if (!mFaxWriter->write(fax->changes(), destination, length))
+        pixerror(kError, kTransient, kOutOfMemory);
     return 1;
 }
 

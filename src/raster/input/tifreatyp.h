@@ -17,6 +17,7 @@
 #include <string>
 
 #include "platform/veldb/Object.h"
+#include "raster/input/CcittRowWriter.h"
 #include "raster/input/PhotoshopResources.h"
 #include "raster/input/TiffConverterTable.h"
 #include "raster/input/TiffDirectory.h"
@@ -78,6 +79,7 @@ class tifreatyp : public pixreatyp {
     bool oldStyleLzw();
     void makeRowSteps(TiffRowShaper::Model model, TiffRowSource::Codec codec);
     void refuse(Refusal refusal);
+    int convertFaxRow(unsigned char* destination, int length);
 
     TiffDirectory mDirectory;
     std::int64_t mRowsPerStrip = 0;
@@ -89,6 +91,7 @@ class tifreatyp : public pixreatyp {
     std::unique_ptr<TiffRowSource> mSource;
     std::unique_ptr<TiffRowShaper> mShaper;
     const TiffConverter* mConverter = nullptr;
+    std::unique_ptr<CcittRowWriter> mFaxWriter;  // fax rows skip the stored bits
 };
 
 }  // namespace QuillonCore
