@@ -200,15 +200,22 @@ TEST(CcittRows, EveryLayoutMatchesLibtiffOnDenseRows) {
 
 // A run list that does not fit is cut to whole runs and reported as out of
 // memory.
-TEST(CcittRows, ARunListThatDoesNotFitIsCutToWholeRuns) {
-    // Row: white 2, black 3, white 1, black 2 (the whole row of 8).
-    auto tiff = fax(4, 8, 1, code({"001", "0111", "10", "001", "000111", "11"}), -2);
-    const Bytes row = tiff.row(16);
-    std::vector<std::int32_t> values(4);
-    std::memcpy(values.data(), row.data(), 16);
-    EXPECT_EQ(values,
+TEST(CcittRows, ARunListThatDoesNotFitIsCutToWholeRunsAndFailsOnlyItsRow) {
+    // Row 1: white 2, black 3, white 1, black 2 (the whole row of 8); row 2
+    // repeats it, each change straight below the one above.
+    auto tiff =
+        fax(4, 8, 2, code({"001", "0111", "10", "001", "000111", "11", "1", "1", "1", "1"}), -2);
+    const auto values = [](const Bytes& row) {
+        std::vector<std::int32_t> v(row.size() / 4);
+        std::memcpy(v.data(), row.data(), v.size() * 4);
+        return v;
+    };
+    EXPECT_EQ(values(tiff.row(16)),
               (std::vector<std::int32_t>{2, 4, kEnd, static_cast<std::int32_t>(0xEEEEEEEE)}));
     EXPECT_EQ(tiff.said(), std::vector<std::string>{"OUT OF MEMORY"});
+    EXPECT_FALSE(tiff.reader.pixfailed());
+    EXPECT_EQ(values(tiff.row(20)), (std::vector<std::int32_t>{2, 4, 6, 7, kEnd}));
+    EXPECT_EQ(tiff.said().size(), 1u);
 }
 
 }  // namespace

@@ -368,7 +368,7 @@ int tifreatyp::convertFaxRow(unsigned char* destination, int length) {
     const CcittDecoder* fax = mSource->nextFaxRow();
     if (!fax) return 0;
     if (!mFaxWriter->write(fax->changes(), destination, length))
-        pixerror(kError, kTransient, kOutOfMemory);
+        VelGen::message(kError, kTransient, kOutOfMemory);  // this row only, as above
     return 1;
 }
 
