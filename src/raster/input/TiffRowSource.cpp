@@ -15,7 +15,6 @@ constexpr int kFormatError = 102;
 TiffRowSource::TiffRowSource(pixreatyp& reader, VelSys::fil* file, const Format& format,
                              Strips strips)
     : mReader(reader),
-      mFile(file),
       mFormat(format),
       mCodec(codecOf(format.compression)),
       mStrips(std::move(strips)),
@@ -48,7 +47,7 @@ TiffRowSource::Codec TiffRowSource::codecOf(int compression) {
 // A strip is read up to its byte count when there is one (so a decoder
 // never runs on into the next strip's data), else to the end of the file.
 std::int64_t TiffRowSource::stripBudget(std::size_t strip) const {
-    const std::int64_t end = VelSys::filgeteof(mFile);
+    const std::int64_t end = mInput.fileEnd();
     const std::int64_t start = mStrips.base + mStrips.offsets[strip];
     const std::int64_t toEnd = std::max<std::int64_t>(end - start, 0);
     if (mStrips.byteCounts.size() < mStrips.offsets.size()) return toEnd;

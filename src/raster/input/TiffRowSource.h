@@ -68,7 +68,6 @@ class TiffRowSource {
     void missingData(int id);
 
     pixreatyp& mReader;
-    VelSys::fil* mFile;
     Format mFormat;
     Codec mCodec;
     Strips mStrips;

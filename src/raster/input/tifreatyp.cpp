@@ -276,8 +276,8 @@ tifreatyp::Refusal tifreatyp::chooseConverter() {
 bool tifreatyp::oldStyleLzw() {
     unsigned char head[2] = {0, 0};
     const std::int64_t at = mImageOffset + static_cast<std::int64_t>(mDirectory.stripOffsets[0]);
-    if (at + 2 > VelSys::filgeteof(mFile)) return false;
-    VelSys::filpos(mFile, static_cast<int>(at));
+    if (at + 2 > VelSys::filgeteof64(mFile)) return false;
+    VelSys::filpos64(mFile, at);
     return VelSys::filrea(mFile, head, 2) == 2 && head[0] == 0 && (head[1] & 1);
 }
 
