@@ -18,6 +18,7 @@ int lzwinptyp::lzwini() {
     for (int i = 0; i < 256; ++i) {
         mSuffix[i] = static_cast<unsigned char>(i);
         mFirst[i] = static_cast<unsigned char>(i);
+        mOffset[i] = i;
     }
     mBuffer = nullptr;
     mCapacity = mWrite = mFilled = 0;
@@ -221,7 +222,14 @@ void lzwinptyp::lzwbeginstrip() {
     mBitCount = 0;
     mInputAt = mInputLength = 0;
     mInputEnded = false;
-    mHistoryLength = mPreviousAt = 0;
+    // The history starts with the 256 single bytes, the strings of the
+    // literal codes, so that every code is a copy from the history.
+    if (mHistory.size() < kLiterals + 8) {
+        mHistory.resize(kLiterals + 8);
+        for (int i = 0; i < kLiterals; ++i) mHistory[i] = static_cast<unsigned char>(i);
+    }
+    mHistoryLength = kLiterals;
+    mPreviousAt = 0;
     mPendingAt = mPendingLength = 0;
     mStripEnded = false;
     lzwinitable();
@@ -257,6 +265,18 @@ inline void copyWords(unsigned char* destination, const unsigned char* source, i
     }
 }
 
+// The same copy into the history and into the row, in whole words (both
+// with 8 bytes of room beyond the string).
+inline void copyTwice(unsigned char* first, unsigned char* second, const unsigned char* source,
+                      int length) {
+    for (int i = 0; i < length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, source + i, 8);
+        std::memcpy(first + i, &word, 8);
+        std::memcpy(second + i, &word, 8);
+    }
+}
+
 // A table string is always the string of an earlier code followed by one
 // byte, and both were output next to each other: so while the table grows,
 // each output string is appended to the history and an entry is kept as the
@@ -272,6 +292,13 @@ int lzwinptyp::lzwrearow(unsigned char* row, int length) {
     int count = mBitCount, width = mWidth, next = mNext, previous = mPrevious;
     int previousAt = mPreviousAt, historyLength = mHistoryLength;
     int inAt = mInputAt, inLength = mInputLength;
+    unsigned char* history = mHistory.data();
+    int historyRoom = static_cast<int>(mHistory.size()) - 8;
+    auto growHistory = [&](int needed) {
+        reserveHistory(static_cast<std::size_t>(needed));
+        history = mHistory.data();
+        historyRoom = static_cast<int>(mHistory.size()) - 8;
+    };
     auto readCode = [&]() -> int {
         if (count < width) {
             while (count <= 56) {
@@ -310,32 +337,34 @@ int lzwinptyp::lzwrearow(unsigned char* row, int length) {
             break;
         }
         if (code == kClear) {
-            next = kFirstFree, width = 9, previous = -1, historyLength = 0;
+            next = kFirstFree, width = 9, previous = -1, historyLength = kLiterals;
             continue;
         }
         const bool growing = next < kTableSize;
         int size = 1, at = 0;
-        if (code < 256) {
-            row[done++] = static_cast<unsigned char>(code);
-            if (growing) {
-                reserveHistory(static_cast<std::size_t>(historyLength) + 1);
-                mHistory[historyLength] = static_cast<unsigned char>(code);
-                at = historyLength++;
-            }
-        } else if (code < next || (code == next && previous >= 0)) {
+        if (code < next || (code == next && previous >= 0)) {
             const bool known = code < next;
             size = known ? lengths[code] : lengths[previous] + 1;
-            at = known ? offsets[code] : previousAt;
+            const int from = known ? offsets[code] : previousAt;
+            const int fits = std::min(size, length - done);
             if (growing) {
-                reserveHistory(static_cast<std::size_t>(historyLength) + size);
-                unsigned char* const history = mHistory.data();
-                copyWords(history + historyLength, history + at, known ? size : size - 1, true);
-                if (!known) history[historyLength + size - 1] = history[at];
+                if (historyLength + size > historyRoom) growHistory(historyLength + size);
+                unsigned char* const appended = history + historyLength;
+                if (fits == size && length - done >= size + 8) {
+                    // Both copies in one pass.
+                    copyTwice(appended, row + done, history + from, size);
+                    if (!known) row[done + size - 1] = appended[size - 1] = history[from];
+                } else {
+                    copyWords(appended, history + from, known ? size : size - 1, true);
+                    if (!known) appended[size - 1] = history[from];
+                    std::memcpy(row + done, appended, static_cast<std::size_t>(fits));
+                }
                 at = historyLength;
                 historyLength += size;
+            } else {
+                at = from;
+                copyWords(row + done, history + at, fits, length - done >= fits + 8);
             }
-            const int fits = std::min(size, length - done);
-            copyWords(row + done, mHistory.data() + at, fits, length - done >= fits + 8);
             if (fits < size) {
                 mPendingAt = at + fits;
                 mPendingLength = size - fits;

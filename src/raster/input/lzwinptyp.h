@@ -31,6 +31,7 @@ class lzwinptyp {
     static constexpr int kEndOfInformation = 257;
     static constexpr int kFirstFree = 258;
     static constexpr int kTableSize = 4096;
+    static constexpr int kLiterals = 256;
 
     lzwinptyp() = default;
     virtual ~lzwinptyp() = default;
@@ -86,8 +87,8 @@ class lzwinptyp {
     std::vector<std::uint16_t> mLength;
     std::vector<unsigned char> mSuffix;
     std::vector<unsigned char> mFirst;
-    // Row decoding: the output since the last Clear while the table grows,
-    // where each entry's string is found at mOffset.
+    // Row decoding: the 256 single bytes, then the output since the last
+    // Clear while the table grows, where each entry's string is at mOffset.
     std::vector<std::int32_t> mOffset;
     std::vector<unsigned char> mHistory;
     int mHistoryLength = 0;
