@@ -25,6 +25,11 @@ class StripInput {
 
     // The next byte, or -1 at the end of the strip's data.
     int next() { return mAt < mLength ? mData[mAt++] : refillAndNext(); }
+    // The bytes at hand (the rest of the block, or of the strip in place),
+    // for decoders that walk them with a pointer; consume(n) takes n of them.
+    const unsigned char* atHand() const { return mData + mAt; }
+    std::size_t bytesAtHand() const { return mLength - mAt; }
+    void consume(std::size_t count) { mAt += count; }
     // Copies up to count bytes; returns how many were available.
     int read(unsigned char* destination, int count);
     // Drops up to count bytes.
