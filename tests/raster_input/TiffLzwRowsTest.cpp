@@ -69,24 +69,34 @@ std::string writeWithLibtiff(const Layout& layout) {
     return path;
 }
 
-// Every row of selector -4 (all samples as stored) against libtiff.
-void expectLibtiffRows(const std::string& path) {
-    const LibtiffOracle oracle(path);
-    ASSERT_TRUE(oracle.ok());
+// Reads every row of the file with selector -4 (all samples as stored) and
+// hands it to check; nothing may be said.
+template <class Check>
+void readEveryRow(const std::string& path, int expectedRows, Check check) {
     VelSys::fil file;
     ASSERT_EQ(VelSys::openFile(&file, nullptr, VelSys::FileSpec(path)), 0);
     MessageRecorder messages;
     tifreatyp reader(&file);
     int n = 0, d = 0, rows = 0, columns = 0;
     ASSERT_NE(reader.pixreaini(&n, &d, &rows, &columns, -4, 0), 1);
-    ASSERT_EQ(rows, oracle.height());
+    ASSERT_EQ(rows, expectedRows);
+    Bytes row(static_cast<std::size_t>(columns) * reader.pixsamplesperpixel());
     for (int y = 0; y < rows; ++y) {
-        const Bytes expected = oracle.expectedRow(-4, y);
-        Bytes row(expected.size(), 0xEE);
-        ASSERT_EQ(reader.pixrealin(row.data(), static_cast<int>(row.size())), 1);
-        ASSERT_EQ(row, expected) << "row " << y;
+        std::memset(row.data(), 0xEE, row.size());
+        ASSERT_EQ(reader.pixrealin(row.data(), static_cast<int>(row.size())), 1) << "row " << y;
+        check(y, row);
+        if (testing::Test::HasFatalFailure()) return;
     }
     EXPECT_TRUE(messages.said().empty());
+    EXPECT_FALSE(reader.pixfailed());
+}
+
+void expectLibtiffRows(const std::string& path) {
+    const LibtiffOracle oracle(path);
+    ASSERT_TRUE(oracle.ok());
+    readEveryRow(path, oracle.height(), [&](int y, const Bytes& row) {
+        ASSERT_EQ(row, oracle.expectedRow(-4, y)) << "row " << y;
+    });
 }
 
 // A strip of one byte value made of ever longer strings, then the longest
@@ -145,21 +155,8 @@ TEST(TiffLzwRows, TheConstantStripAgreesWithLibtiff) {
 // compressed) is read row by row: no buffer of the strip's size is needed.
 TEST(TiffLzwRows, AStripOfMoreThanTwoGiBIsReadRowByRow) {
     constexpr int kWidth = 65536, kHeight = 32769;
-    const std::string path = writeConstantImage(kWidth, kHeight);
-    VelSys::fil file;
-    ASSERT_EQ(VelSys::openFile(&file, nullptr, VelSys::FileSpec(path)), 0);
-    MessageRecorder messages;
-    tifreatyp reader(&file);
-    int n = 0, d = 0, rows = 0, columns = 0;
-    ASSERT_NE(reader.pixreaini(&n, &d, &rows, &columns, -4, 0), 1);
-    ASSERT_EQ(rows, kHeight);
     const Bytes expected(kWidth, 7);
-    Bytes row(kWidth);
-    for (int y = 0; y < rows; ++y) {
-        std::memset(row.data(), 0xEE, row.size());
-        ASSERT_EQ(reader.pixrealin(row.data(), kWidth), 1) << "row " << y;
+    readEveryRow(writeConstantImage(kWidth, kHeight), kHeight, [&](int y, const Bytes& row) {
         ASSERT_EQ(std::memcmp(row.data(), expected.data(), row.size()), 0) << "row " << y;
-    }
-    EXPECT_TRUE(messages.said().empty());
-    EXPECT_FALSE(reader.pixfailed());
+    });
 }
