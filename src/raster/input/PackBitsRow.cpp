@@ -9,6 +9,7 @@ namespace QuillonCore {
 namespace {
 
 constexpr std::size_t kLongestPacket = 129;  // a control byte and 128 literals
+constexpr std::size_t kBlock = 16;
 
 // Whole packets among the bytes at hand, walked with a pointer.
 void decodePacketsAtHand(StripInput& input, std::span<unsigned char> row, std::size_t& at,
@@ -26,22 +27,21 @@ void decodePacketsAtHand(StripInput& input, std::span<unsigned char> row, std::s
             c < 0 ? static_cast<std::size_t>(1 - c) : static_cast<std::size_t>(c + 1);
         const std::size_t n = std::min(count, room);
         overrun |= count > room;
-        // Short packets in whole words where the row has room for them (a
-        // literal never reads beyond the bytes at hand: there are 128 or more).
-        const bool words = room >= ((count + 7) & ~std::size_t{7});
+        // Packets in whole blocks of fixed size where the row has room for
+        // them (a literal never reads beyond the bytes at hand: there are
+        // 128 or more); a copy of unknown size costs more for short packets.
+        const bool blocks = room >= ((count + kBlock - 1) & ~(kBlock - 1));
         if (c < 0) {
-            const std::uint64_t word = *p++ * 0x0101010101010101ull;
-            if (words)
-                for (std::size_t i = 0; i < count; i += 8) std::memcpy(out + at + i, &word, 8);
+            const unsigned char value = *p++;
+            if (blocks)
+                for (std::size_t i = 0; i < count; i += kBlock)
+                    std::memset(out + at + i, value, kBlock);
             else
-                std::memset(out + at, static_cast<int>(word & 0xFF), n);
+                std::memset(out + at, value, n);
         } else {
-            if (words)
-                for (std::size_t i = 0; i < count; i += 8) {
-                    std::uint64_t word;
-                    std::memcpy(&word, p + i, 8);
-                    std::memcpy(out + at + i, &word, 8);
-                }
+            if (blocks)
+                for (std::size_t i = 0; i < count; i += kBlock)
+                    std::memcpy(out + at + i, p + i, kBlock);
             else
                 std::memcpy(out + at, p, n);
             p += count;
