@@ -44,6 +44,44 @@ TEST(TiffRows, PackBitsOverrunsStayInTheRow) {
     EXPECT_TRUE(tiff.said().empty());
 }
 
+// Packets of every length and kind, overruns at row ends included, in a
+// strip long enough to be decoded from the bytes at hand: the rows are those
+// of a plain byte-by-byte reading of the packets.
+TEST(TiffRows, PackBitsPacketsOfEveryLength) {
+    constexpr int kWidth = 100, kHeight = 60;
+    Bytes data;
+    std::vector<Bytes> expected;
+    std::uint32_t state = 7;
+    auto random = [&state](int n) {
+        state = state * 1103515245u + 12345u;
+        return static_cast<int>((state >> 16) % static_cast<unsigned>(n));
+    };
+    for (int y = 0; y < kHeight; ++y) {
+        Bytes row;
+        while (row.size() < kWidth) {
+            const int kind = random(9), count = 1 + random(128);
+            if (kind == 0) {
+                data.push_back(0x80);
+            } else if (kind < 5 && count > 1) {
+                const auto value = static_cast<unsigned char>(random(256));
+                data.insert(data.end(), {static_cast<unsigned char>(1 - count), value});
+                row.insert(row.end(), static_cast<std::size_t>(count), value);
+            } else {
+                data.push_back(static_cast<unsigned char>(count - 1));
+                for (int i = 0; i < count; ++i) {
+                    data.push_back(static_cast<unsigned char>(random(256)));
+                    row.push_back(data.back());
+                }
+            }
+        }
+        row.resize(kWidth);
+        expected.push_back(row);
+    }
+    MemoryTiff tiff(grayFile(kWidth, kHeight, 32773, {data}), -3);
+    for (int y = 0; y < kHeight; ++y) ASSERT_EQ(tiff.row(kWidth), expected[y]) << "row " << y;
+    EXPECT_TRUE(tiff.said().empty());
+}
+
 TEST(TiffRows, PackBitsAtTheEndOfTheDataZeroFillsAndTellsOnce) {
     MemoryTiff tiff(grayFile(4, 2, 32773, {{0x01, 5, 6}}), -3);
     EXPECT_EQ(tiff.row(4), (Bytes{5, 6, 0, 0}));

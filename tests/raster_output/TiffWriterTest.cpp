@@ -132,6 +132,24 @@ TEST(TiffWriter, InvalidParametersWriteNothing) {
     }
 }
 
+// Compressed images have a strip a row, and each strip 8 bytes of offset and
+// count: from 2^29 rows on the arrays no longer fit a classic TIFF, and the
+// header is refused rather than written with arrays wrapped over the blocks.
+TEST(TiffWriter, StripArraysBeyondFourGiBAreRefused) {
+    for (tifcompression compression : {kTifCompressionLzw, kTifCompressionPackBits}) {
+        for (unsigned long height : {(1ul << 29) - 1, 1ul << 29, 1ul << 30}) {
+            VelSys::FileIO sink;
+            TiffWriter writer(
+                MakeFilter(compression, std::make_unique<FileIOTiffOutStream>(sink, 1)), 1, height,
+                8, 1, ColorspaceInfo(1), 72, 1, 0, 1, nullptr, 0, 0, "x", "");
+            const unsigned char row = 0;
+            EXPECT_FALSE(writer.Write(&row, 1)) << height;
+            EXPECT_TRUE(writer.Failed()) << height;
+            EXPECT_TRUE(sink.contents().empty()) << height;
+        }
+    }
+}
+
 // Rows beyond the height are refused and leave a sound file; missing rows,
 // or rows after Flush, are a failure.
 TEST(TiffWriter, RowCountIsEnforced) {

@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "platform/velsys/FileSpec.h"
+#include "platform/velsys/MappedFile.h"
 #include "platform/velsys/filref.h"
 
 namespace VelSys {
@@ -22,11 +23,13 @@ constexpr std::int64_t kMaxFileSize = INT_MAX;
 }  // namespace
 
 // Where the bytes live: a POSIX descriptor or a vector in memory. Both are
-// addressed by offset, so the buffering above them is shared.
+// addressed by offset, so the buffering above them is shared. A file opened
+// for reading is also mapped when the system allows, and read from there.
 struct fil::Backend {
     int fd = -1;
     bool memory = false;
     std::vector<unsigned char> bytes;
+    MappedFile mapping;
 
     ~Backend() {
         if (fd >= 0) ::close(fd);
@@ -36,8 +39,22 @@ struct fil::Backend {
         struct stat st {};
         return ::fstat(fd, &st) == 0 ? st.st_size : 0;
     }
+    // The bytes in place (memory or mapping), or null.
+    const unsigned char* view(std::int64_t& length) const {
+        if (memory) {
+            length = static_cast<std::int64_t>(bytes.size());
+            return bytes.data();
+        }
+        length = mapping.size();
+        return mapping.data();
+    }
     // Returns bytes read, or -1.
     long readAt(std::int64_t offset, unsigned char* dst, std::size_t n) {
+        if (mapping.mapped() && offset >= 0 &&
+            offset + static_cast<std::int64_t>(n) <= mapping.size()) {
+            std::memcpy(dst, mapping.data() + offset, n);
+            return static_cast<long>(n);
+        }
         if (memory) {
             if (offset >= static_cast<std::int64_t>(bytes.size())) return 0;
             const std::size_t k = std::min<std::size_t>(n, bytes.size() - offset);
@@ -73,7 +90,7 @@ struct fil::Backend {
 
 // The buffered access every call goes through.
 class FileAccess {
-public:
+  public:
     static bool flush(fil& f) {
         if (!f.mBufferDirty) return true;
         f.mBufferDirty = false;
@@ -114,6 +131,26 @@ public:
         f.mBufferLength = r > 0 ? static_cast<std::size_t>(r) : 0;
     }
 
+    // A file that is only read and whose bytes are in place: copied from
+    // there at once, without the window.
+    static bool readInPlace(fil& f, unsigned char* dst, int count, int& done) {
+        std::int64_t length = 0;
+        const unsigned char* base = f.mWritable ? nullptr : f.mBackend->view(length);
+        if (!base) return false;
+        const std::int64_t available = std::max<std::int64_t>(length - f.mPosition, 0);
+        done = static_cast<int>(std::min<std::int64_t>(count, available));
+        if (done > 0) std::memcpy(dst, base + f.mPosition, static_cast<std::size_t>(done));
+        f.mPosition += done;
+        return true;
+    }
+
+    static std::span<const unsigned char> view(fil& f, std::int64_t position, std::int64_t count) {
+        std::int64_t length = 0;
+        const unsigned char* base = f.mWritable ? nullptr : f.mBackend->view(length);
+        if (!base || position < 0 || position >= length || count <= 0) return {};
+        return {base + position, static_cast<std::size_t>(std::min(count, length - position))};
+    }
+
     static int read(fil& f, unsigned char* dst, int count) {
         if (!f.mBackend) {
             if (!f.mError) f.mError = EBADF;
@@ -121,6 +158,13 @@ public:
         }
         if (count <= 0) return 0;
         int done = 0;
+        if (readInPlace(f, dst, count, done)) {
+            if (done < count) {
+                f.mEof = true;
+                if (!f.mError) f.mError = EOF;
+            }
+            return done;
+        }
         while (done < count) {
             if (!inWindow(f) && count - done >= static_cast<int>(kWindow)) {
                 done += readDirect(f, dst + done, count - done);
@@ -172,8 +216,9 @@ public:
     static std::int64_t size(fil& f) {
         if (!f.mBackend) return 0;
         const std::int64_t stored = f.mBackend->size();
-        return f.mBufferDirty ? std::max(stored, f.mBufferStart + static_cast<std::int64_t>(f.mBufferLength))
-                              : stored;
+        return f.mBufferDirty
+                   ? std::max(stored, f.mBufferStart + static_cast<std::int64_t>(f.mBufferLength))
+                   : stored;
     }
 
     static std::int64_t& position(fil& f) { return f.mPosition; }
@@ -181,7 +226,7 @@ public:
     static int& error(fil& f) { return f.mError; }
     static int error(const fil& f) { return f.mError; }
 
-private:
+  private:
     static bool inWindow(const fil& f) {
         return f.mPosition >= f.mBufferStart &&
                f.mPosition < f.mBufferStart + static_cast<std::int64_t>(f.mBufferLength);
@@ -196,7 +241,9 @@ private:
 
 fil::fil() = default;
 
-fil::~fil() { Close(); }
+fil::~fil() {
+    Close();
+}
 
 int fil::Close() {
     if (mBackend) FileAccess::flush(*this);
@@ -221,7 +268,9 @@ int fil::Close() {
     return result;
 }
 
-bool fil::isOpen() const { return mBackend != nullptr; }
+bool fil::isOpen() const {
+    return mBackend != nullptr;
+}
 
 namespace {
 std::string memoryName() {
@@ -261,13 +310,14 @@ namespace {
 int openPath(fil* file, errtyp* error, const std::string& path, bool forWriting) {
     if (!file) return -1;
     file->Close();
-    const int flags = forWriting ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
+    const int flags =
+        forWriting ? (O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC) : (O_RDONLY | O_CLOEXEC);
     const int fd = ::open(path.c_str(), flags, 0666);
     if (fd < 0) {
         if (error) {
             error->code = errno;
-            error->message = std::string(forWriting ? "cannot create " : "cannot open ") + path + ": " +
-                             std::strerror(errno);
+            error->message = std::string(forWriting ? "cannot create " : "cannot open ") + path +
+                             ": " + std::strerror(errno);
         }
         return -1;
     }
@@ -282,6 +332,7 @@ int openFile(fil* file, errtyp* error, const FileSpec& spec) {
     if (fd < 0) return -1;
     file->mBackend = std::make_unique<fil::Backend>();
     file->mBackend->fd = fd;
+    file->mBackend->mapping.map(fd, file->mBackend->size());
     filref ref;
     filrefnew(&ref, spec.GetPathUtf8().c_str());
     file->mPath = ref.getFullPathAsUtf8();
@@ -304,12 +355,27 @@ int filope(fil* file, errtyp* error, const filref& ref) {
     return openFile(file, error, FileSpec(ref.getFullPathAsUtf8()));
 }
 
-int filpos(fil* file) { return file ? static_cast<int>(FileAccess::position(*file)) : 0; }
+int filpos(fil* file) {
+    return file ? static_cast<int>(FileAccess::position(*file)) : 0;
+}
 
 void filpos(fil* file, int position) {
+    filpos64(file, position);
+}
+
+std::int64_t filpos64(fil* file) {
+    return file ? FileAccess::position(*file) : 0;
+}
+
+void filpos64(fil* file, std::int64_t position) {
     if (!file) return;
     FileAccess::position(*file) = position < 0 ? 0 : position;
     FileAccess::eof(*file) = false;
+}
+
+std::span<const unsigned char> filview(fil* file, std::int64_t position, std::int64_t count) {
+    if (!file || !file->isOpen()) return {};
+    return FileAccess::view(*file, position, count);
 }
 
 int filrea8sub(fil* file) {
@@ -336,13 +402,15 @@ void filwri8sub(fil* file, int value) {
 }
 
 void filwri16sub(fil* file, int value) {
-    const unsigned char b[2] = {static_cast<unsigned char>(value >> 8), static_cast<unsigned char>(value)};
+    const unsigned char b[2] = {static_cast<unsigned char>(value >> 8),
+                                static_cast<unsigned char>(value)};
     filwri(file, b, 2);
 }
 
 void filwri32sub(fil* file, std::int32_t value) {
     const std::uint32_t v = static_cast<std::uint32_t>(value);
-    const unsigned char b[4] = {static_cast<unsigned char>(v >> 24), static_cast<unsigned char>(v >> 16),
+    const unsigned char b[4] = {static_cast<unsigned char>(v >> 24),
+                                static_cast<unsigned char>(v >> 16),
                                 static_cast<unsigned char>(v >> 8), static_cast<unsigned char>(v)};
     filwri(file, b, 4);
 }
@@ -363,11 +431,16 @@ bool fileofsub(fil* file) {
 }
 
 int filgeteof(fil* file) {
-    if (!file) return 0;
-    return static_cast<int>(std::min<std::int64_t>(FileAccess::size(*file), kMaxFileSize));
+    return static_cast<int>(std::min<std::int64_t>(filgeteof64(file), kMaxFileSize));
 }
 
-int filerr(const fil* file) { return file ? FileAccess::error(*file) : EBADF; }
+std::int64_t filgeteof64(fil* file) {
+    return file ? FileAccess::size(*file) : 0;
+}
+
+int filerr(const fil* file) {
+    return file ? FileAccess::error(*file) : EBADF;
+}
 
 void filclearerr(fil* file) {
     if (!file) return;
@@ -385,6 +458,8 @@ void filseterr(fil* file, int code) {
     if (file && !FileAccess::error(*file)) FileAccess::error(*file) = code ? code : kCorruptRecord;
 }
 
-const void* filrecovery(const fil* file) { return file ? file->mRecovery : nullptr; }
+const void* filrecovery(const fil* file) {
+    return file ? file->mRecovery : nullptr;
+}
 
 }  // namespace VelSys

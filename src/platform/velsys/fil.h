@@ -7,8 +7,9 @@
 // fileofsub() becomes true and filerr() nonzero until filclearerr(). Every
 // loop over file data is expected to check that state or a byte budget.
 //
-// Positions are 32-bit, as in the callers' interfaces; files are limited to
-// 2 GiB - 1 bytes.
+// Positions are 32-bit in the callers' interfaces (filpos, filgeteof); the
+// 64-bit forms let readers reach any byte of larger files. Writing is
+// limited to 2 GiB - 1 bytes.
 
 #include <cstdint>
 #include <memory>
@@ -26,7 +27,7 @@ class filref;
 class RecoveryScope;
 
 class fil {
-public:
+  public:
     fil();
     ~fil();
     fil(const fil&) = delete;
@@ -47,7 +48,7 @@ public:
     // The whole content (flushed), for either kind of file.
     std::vector<unsigned char> contents();
 
-private:
+  private:
     friend int openFile(fil*, errtyp*, const FileSpec&);
     friend int saveFile(fil*, errtyp*, const FileSpec&, unsigned);
     friend class FileAccess;
@@ -78,6 +79,13 @@ int saveFile(fil* file, errtyp* error, const FileSpec& spec, unsigned mode = 0);
 // Position.
 int filpos(fil* file);
 void filpos(fil* file, int position);
+std::int64_t filpos64(fil* file);
+void filpos64(fil* file, std::int64_t position);
+
+// Up to count bytes from position on, in place, for a file opened only for
+// reading whose bytes are in memory or mapped; empty otherwise (read them
+// with filrea). The position does not move. Valid while the file is open.
+std::span<const unsigned char> filview(fil* file, std::int64_t position, std::int64_t count);
 
 // Scalars (big-endian). Past the end: 0 and the sticky error state.
 int filrea8sub(fil* file);
@@ -94,7 +102,8 @@ void filwri(fil* file, const unsigned char* buffer, int count);
 
 // End and errors.
 bool fileofsub(fil* file);  // at or past the end, or a read ran past it
-int filgeteof(fil* file);   // the file's length in bytes
+int filgeteof(fil* file);   // the file's length in bytes (at most 2 GiB - 1)
+std::int64_t filgeteof64(fil* file);
 int filerr(const fil* file);  // nonzero after a failed read or write
 void filclearerr(fil* file);
 // Hands buffered bytes to the file. 0 when every byte written so far reached

@@ -29,18 +29,26 @@ const std::array<unsigned char, 256>& reversedBits() {
 }  // namespace
 
 StripInput::StripInput(VelSys::fil* file, bool reverseBits)
-    : mFile(file), mReverseBits(reverseBits) {}
+    : mFile(file), mReverseBits(reverseBits), mFileEnd(VelSys::filgeteof64(file)) {}
 
 void StripInput::begin(std::int64_t position, std::int64_t budget) {
-    const std::int64_t end = VelSys::filgeteof(mFile);
     mNextPosition = position;
-    mRemaining = position >= end ? 0 : std::clamp<std::int64_t>(budget, 0, end - position);
+    mRemaining =
+        position >= mFileEnd ? 0 : std::clamp<std::int64_t>(budget, 0, mFileEnd - position);
     mAt = mLength = 0;
+    if (mRemaining == 0 || mReverseBits) return;
+    const std::span<const unsigned char> inPlace = VelSys::filview(mFile, position, mRemaining);
+    if (inPlace.size() != static_cast<std::size_t>(mRemaining)) return;
+    mData = inPlace.data();
+    mLength = inPlace.size();
+    mNextPosition += mRemaining;
+    mRemaining = 0;
 }
 
 bool StripInput::refill() {
     if (mRemaining <= 0) return false;
     mChunk.resize(static_cast<std::size_t>(std::min(mRemaining, kChunk)));
+    mData = mChunk.data();
     mAt = 0;
     mLength = static_cast<std::size_t>(fetch(mChunk.data(), kChunk));
     return mLength > 0;
@@ -50,7 +58,7 @@ bool StripInput::refill() {
 int StripInput::fetch(unsigned char* destination, std::int64_t count) {
     if (mRemaining <= 0) return 0;
     const int want = static_cast<int>(std::min(mRemaining, count));
-    VelSys::filpos(mFile, static_cast<int>(mNextPosition));
+    VelSys::filpos64(mFile, mNextPosition);
     const int got = VelSys::filrea(mFile, destination, want);
     if (got <= 0) {
         mRemaining = 0;
@@ -66,7 +74,7 @@ int StripInput::fetch(unsigned char* destination, std::int64_t count) {
 }
 
 int StripInput::refillAndNext() {
-    return refill() ? mChunk[mAt++] : -1;
+    return refill() ? mData[mAt++] : -1;
 }
 
 int StripInput::read(unsigned char* destination, int count) {
@@ -80,7 +88,7 @@ int StripInput::read(unsigned char* destination, int count) {
         }
         if (mAt == mLength && !refill()) break;
         const int n = static_cast<int>(std::min<std::size_t>(count - done, mLength - mAt));
-        if (destination) std::memcpy(destination + done, mChunk.data() + mAt, n);
+        if (destination) std::memcpy(destination + done, mData + mAt, n);
         mAt += n;
         done += n;
     }

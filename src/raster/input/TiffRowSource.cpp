@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/velsys/Arithmetic.h"
 #include "raster/input/PackBitsRow.h"
 #include "services/MessageID.h"
 
@@ -12,34 +11,44 @@ namespace QuillonCore {
 namespace {
 using MessageID::kCannotRead;
 using MessageID::kFormatError;
-using MessageID::kOutOfMemory;
-// LZW cannot expand one compressed byte into more than this many bytes
-// (a 9-bit code naming a string of up to 4094 bytes), which bounds what a
-// strip buffer needs to hold whatever the header claims.
-constexpr std::int64_t kLzwMaxExpansion = 4096;
 }  // namespace
 
 TiffRowSource::TiffRowSource(pixreatyp& reader, VelSys::fil* file, const Format& format,
                              Strips strips)
     : mReader(reader),
-      mFile(file),
       mFormat(format),
+      mCodec(codecOf(format.compression)),
       mStrips(std::move(strips)),
       mInput(file, format.reverseBits),
       mRow(std::make_unique_for_overwrite<unsigned char[]>(
           static_cast<std::size_t>(format.rowBytes))) {
-    if (format.codec == Codec::kLzw) {
+    if (mCodec == Codec::kLzw) {
         mLzw = std::make_unique<tiflzwinptyp>(reader, mInput);
         mLzw->lzwini();
     }
-    if (format.codec == Codec::kCcitt)
+    if (mCodec == Codec::kCcitt)
         mCcitt = std::make_unique<CcittDecoder>(mInput, format.compression, format.width);
+}
+
+TiffRowSource::Codec TiffRowSource::codecOf(int compression) {
+    switch (compression) {
+        case 32773:
+            return Codec::kPackBits;
+        case 5:
+            return Codec::kLzw;
+        case 2:
+        case 3:
+        case 4:
+            return Codec::kCcitt;
+        default:
+            return Codec::kNone;
+    }
 }
 
 // A strip is read up to its byte count when there is one (so a decoder
 // never runs on into the next strip's data), else to the end of the file.
 std::int64_t TiffRowSource::stripBudget(std::size_t strip) const {
-    const std::int64_t end = VelSys::filgeteof(mFile);
+    const std::int64_t end = mInput.fileEnd();
     const std::int64_t start = mStrips.base + mStrips.offsets[strip];
     const std::int64_t toEnd = std::max<std::int64_t>(end - start, 0);
     if (mStrips.byteCounts.size() < mStrips.offsets.size()) return toEnd;
@@ -59,7 +68,8 @@ bool TiffRowSource::nextStrip() {
     mStripRowsLeft = mStripRows;
     const auto strip = static_cast<std::size_t>(mStripIndex);
     mInput.begin(mStrips.base + mStrips.offsets[strip], stripBudget(strip));
-    mNewStrip = true;
+    mStripBroken = false;
+    if (mLzw) mLzw->lzwbeginstrip();
     if (mCcitt) mCcitt->beginStrip();
     return true;
 }
@@ -80,7 +90,7 @@ bool TiffRowSource::nextRowInto(unsigned char* destination) {
 bool TiffRowSource::decodeRow(unsigned char* row) {
     if (mStripRowsLeft == 0 && !nextStrip()) return false;
     --mStripRowsLeft;
-    switch (mFormat.codec) {
+    switch (mCodec) {
         case Codec::kNone:
             rawRow(row);
             return true;
@@ -97,7 +107,7 @@ bool TiffRowSource::decodeRow(unsigned char* row) {
 }
 
 bool TiffRowSource::skipRow() {
-    if (mStrips.rowsPerStrip == 1 && mFormat.codec != Codec::kNone) {
+    if (mStrips.rowsPerStrip == 1 && mCodec != Codec::kNone) {
         // The next row is found through its own strip offset.
         if (mStripRowsLeft == 0 && !nextStrip()) return false;
         --mStripRowsLeft;
@@ -126,53 +136,25 @@ void TiffRowSource::ccittRow(unsigned char* row) {
     if (status == CcittDecoder::Status::kOutOfData) missingData(kFormatError);
 }
 
-void TiffRowSource::decodeLzwStrip() {
-    const std::int64_t needed = mFormat.rowBytes * mStripRows;
-    const std::int64_t budget = stripBudget(static_cast<std::size_t>(mStripIndex));
-    const std::int64_t capacity =
-        std::min(needed, std::max<std::int64_t>(budget, 1) * kLzwMaxExpansion);
-    if (capacity > VelSys::kMaxAllocation) {
-        missingData(kOutOfMemory);
-        mStripRowsLeft = 0;
-        return;
-    }
-    if (capacity > mStripCapacity) {
-        mStripBuffer.reset(new unsigned char[static_cast<std::size_t>(capacity)]);
-        mStripCapacity = capacity;
-    }
-    mLzw->lzwsetbuffer(mStripBuffer.get(), static_cast<int>(capacity));
-    mStripPosition = 0;
-    mStripFilled = 0;
-    mLzw->lzwreastrip();
-    mStripFilled = mLzw->lzwfilled();
-}
-
 bool TiffRowSource::lzwRow(unsigned char* row) {
-    if (mNewStrip) {
-        mNewStrip = false;
+    const int rowBytes = static_cast<int>(mFormat.rowBytes);
+    int got = 0;
+    if (!mStripBroken) {
         try {
-            decodeLzwStrip();
+            got = mLzw->lzwrearow(row, rowBytes);
         } catch (int) {
             // An invalid code (already told): the strip is given up. The row
             // that was asked for is not counted, and the strip's rows come
             // out empty, so the rows stay in step with the next strip.
             ++mStripRowsLeft;
-            mStripFilled = 0;
             mStripBroken = true;
             throw;
         }
-        mStripBroken = false;
-        if (mReader.pixfailed()) return false;
     }
-    const std::int64_t rowBytes = mFormat.rowBytes;
-    const std::int64_t available =
-        std::clamp<std::int64_t>(mStripFilled - mStripPosition, 0, rowBytes);
-    std::memcpy(row, mStripBuffer.get() + mStripPosition, static_cast<std::size_t>(available));
-    if (available < rowBytes) {
-        std::memset(row + available, 0, static_cast<std::size_t>(rowBytes - available));
+    if (got < rowBytes) {
+        std::memset(row + got, 0, static_cast<std::size_t>(rowBytes - got));
         if (!mStripBroken) missingData(kCannotRead);
     }
-    mStripPosition += rowBytes;
     if (mFormat.horizontalPredictor) undoPredictor(row);
     return true;
 }

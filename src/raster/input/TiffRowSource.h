@@ -3,7 +3,8 @@
 // and decodes each row (uncompressed, PackBits, LZW with its predictor, or
 // CCITT) into the stored layout: ceil(width x samples x bits / 8) bytes.
 //
-// Reading holds one strip buffer (LZW) or one row, whatever the height.
+// Reading holds one row (and the LZW decoder's state), whatever the height
+// or the strip size: LZW strips are decoded a row at a time.
 // Missing data (a truncated strip, an LZW strip that ends early) is
 // delivered as zero bytes and reported once through the reader.
 
@@ -21,11 +22,8 @@ namespace QuillonCore {
 
 class TiffRowSource {
   public:
-    enum class Codec { kNone, kPackBits, kLzw, kCcitt };
-
     struct Format {
-        Codec codec = Codec::kNone;
-        int compression = 1;
+        int compression = 1;  // the TIFF code: 1, 2, 3, 4, 5 or 32773
         int width = 0;
         int height = 0;
         std::int64_t rowBytes = 0;
@@ -34,7 +32,6 @@ class TiffRowSource {
         bool bigEndian = false;
         bool horizontalPredictor = false;
         bool reverseBits = false;
-        bool byteAlignedRows = false;  // Group 3: EOLs padded to byte boundaries
     };
 
     struct Strips {
@@ -60,8 +57,13 @@ class TiffRowSource {
     }
     // Passes over the next row; with one row per strip nothing is read.
     bool skipRow();
+    // True for the CCITT codes, whose rows come as changing elements.
+    bool fax() const { return mCodec == Codec::kCcitt; }
 
   private:
+    enum class Codec { kNone, kPackBits, kLzw, kCcitt };
+    static Codec codecOf(int compression);
+
     bool nextStrip();
     std::int64_t stripBudget(std::size_t strip) const;
     bool decodeRow(unsigned char* row);
@@ -69,13 +71,12 @@ class TiffRowSource {
     void packBitsRow(unsigned char* row);
     bool lzwRow(unsigned char* row);
     void ccittRow(unsigned char* row);
-    void decodeLzwStrip();
     void undoPredictor(unsigned char* row) const;
     void missingData(int id);
 
     pixreatyp& mReader;
-    VelSys::fil* mFile;
     Format mFormat;
+    Codec mCodec;
     Strips mStrips;
     StripInput mInput;
     std::unique_ptr<unsigned char[]> mRow;  // one stored row (not zeroed: filled before use)
@@ -83,13 +84,8 @@ class TiffRowSource {
     std::int64_t mStripRowsLeft = 0;
     std::int64_t mStripRows = 0;
     std::unique_ptr<tiflzwinptyp> mLzw;
-    std::unique_ptr<unsigned char[]> mStripBuffer;
-    std::int64_t mStripCapacity = 0;
-    std::int64_t mStripFilled = 0;
-    std::int64_t mStripPosition = 0;
     std::unique_ptr<CcittDecoder> mCcitt;
-    bool mNewStrip = false;
-    bool mStripBroken = false;
+    bool mStripBroken = false;  // an invalid LZW code gave the strip up
 };
 
 }  // namespace QuillonCore

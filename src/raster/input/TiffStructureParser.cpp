@@ -1,6 +1,7 @@
 #include "raster/input/TiffStructureParser.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "platform/velgen/Messages.h"
@@ -54,7 +55,7 @@ bool acceptedCompression(std::uint32_t code) {
 }  // namespace
 
 TiffStructureParser::TiffStructureParser(VelSys::fil* file, std::uint32_t imageOffset)
-    : mFile(file), mBase(imageOffset), mEnd(VelSys::filgeteof(file)) {}
+    : mFile(file), mBase(imageOffset), mEnd(VelSys::filgeteof64(file)) {}
 
 std::optional<TiffStructureParser::Failure> TiffStructureParser::parse(TiffDirectory& directory) {
     mDirectory = &directory;
@@ -90,7 +91,7 @@ void TiffStructureParser::readAt(std::int64_t position, unsigned char* destinati
                                  std::int64_t count) {
     if (count == 0) return;
     if (position < 0 || count < 0 || position > mEnd || count > mEnd - position) fail(kFormatError);
-    VelSys::filpos(mFile, static_cast<int>(position));
+    VelSys::filpos64(mFile, position);
     if (VelSys::filrea(mFile, destination, static_cast<int>(count)) != count) fail(kFormatError);
 }
 
@@ -129,7 +130,8 @@ std::vector<unsigned char> TiffStructureParser::valueBytes(const Entry& entry,
                                                            std::int64_t valueSize) {
     const std::int64_t total = static_cast<std::int64_t>(entry.count) * valueSize;
     if (total <= 4) return std::vector<unsigned char>(entry.raw, entry.raw + total);
-    if (total > mEnd) fail(kFormatError);
+    // One value array is read in one call (at most 2 GiB - 1 bytes).
+    if (total > mEnd || total > INT_MAX) fail(kFormatError);
     std::vector<unsigned char> bytes(static_cast<std::size_t>(total));
     readAt(mBase + longValue(entry.raw), bytes.data(), total);
     return bytes;

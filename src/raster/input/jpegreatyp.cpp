@@ -22,7 +22,7 @@ constexpr int kUnsupportedColourModel = 7;
 // handle do not read each other's bytes.
 int readFromFile(void* cursor, unsigned char* buffer, int count) {
     auto* at = static_cast<JpegFileCursor*>(cursor);
-    if (VelSys::filpos(at->file) != at->next) VelSys::filpos(at->file, at->next);
+    if (VelSys::filpos64(at->file) != at->next) VelSys::filpos64(at->file, at->next);
     const int read = VelSys::filrea(at->file, buffer, count);
     at->next += read;
     return read;
@@ -30,12 +30,12 @@ int readFromFile(void* cursor, unsigned char* buffer, int count) {
 
 long seekFile(void* cursor, long position) {
     auto* at = static_cast<JpegFileCursor*>(cursor);
-    if (position >= 0) at->next = static_cast<int>(std::min<long>(position, INT_MAX));
-    return at->next;
+    if (position >= 0) at->next = position;
+    return static_cast<long>(at->next);
 }
 
 void attachFile(jpegintyp& context, JpegFileCursor& cursor, VelSys::fil* file) {
-    cursor = {file, VelSys::filpos(file)};
+    cursor = {file, VelSys::filpos64(file)};
     context.source().attachBlocks(context.decoder(), readFromFile, seekFile, &cursor);
 }
 
@@ -127,8 +127,8 @@ void jpegreatyp::pixreaend() {
     if (mContext) {
         mContext->finish();
         // Leave the file just after the bytes libjpeg consumed.
-        const auto unread = static_cast<int>(mContext->source().unconsumed());
-        if (mFile) VelSys::filpos(mFile, mCursor.next - unread);
+        const auto unread = static_cast<std::int64_t>(mContext->source().unconsumed());
+        if (mFile) VelSys::filpos64(mFile, mCursor.next - unread);
         mContext.reset();
     }
     mConverter = Converter::kNone;

@@ -24,7 +24,7 @@ class jpegintyp;
 // Where a JPEG reader reads next in its file.
 struct JpegFileCursor {
     VelSys::fil* file = nullptr;
-    int next = 0;
+    std::int64_t next = 0;
 };
 
 class jpegreatyp : public pixreatyp {

@@ -18,6 +18,7 @@ int lzwinptyp::lzwini() {
     for (int i = 0; i < 256; ++i) {
         mSuffix[i] = static_cast<unsigned char>(i);
         mFirst[i] = static_cast<unsigned char>(i);
+        mOffset[i] = i;
     }
     mBuffer = nullptr;
     mCapacity = mWrite = mFilled = 0;
@@ -187,15 +188,20 @@ inline int lzwinptyp::decodeOne(int code) {
 }
 
 void lzwinptyp::lzwreastrip() {
-    mBits = 0;
-    mBitCount = 0;
-    mInputAt = mInputLength = 0;
-    mInputEnded = false;
     mWrite = mFilled = 0;
-    lzwinitable();
     if (mBuffer) {
-        decodeIntoBuffer();
+        lzwbeginstrip();
+        mWrite = lzwrearow(mBuffer, mCapacity);
+        if (mWrite == mCapacity && mCapacity > 0) {
+            mFilled = mCapacity;
+            lzwoutput(mBuffer, mCapacity);
+        }
     } else {
+        mBits = 0;
+        mBitCount = 0;
+        mInputAt = mInputLength = 0;
+        mInputEnded = false;
+        lzwinitable();
         for (;;) {
             const int code = lzwgetnextcode();
             if (code == kEndOfInformation) break;
@@ -211,20 +217,43 @@ void lzwinptyp::lzwreastrip() {
     lzwinitable();
 }
 
-int lzwinptyp::stripFull(int written) {
-    mWrite = written;
-    mFilled = mCapacity;
-    lzwoutput(mBuffer, mCapacity);
-    mWrite = 0;
-    return 1;
+void lzwinptyp::lzwbeginstrip() {
+    mBits = 0;
+    mBitCount = 0;
+    mInputAt = mInputLength = 0;
+    mInputEnded = false;
+    // The history starts with the 256 single bytes, the strings of the
+    // literal codes, so that every code is a copy from the history.
+    if (mHistory.size() < kLiterals + 8) {
+        mHistory.resize(kLiterals + 8);
+        for (int i = 0; i < kLiterals; ++i) mHistory[i] = static_cast<unsigned char>(i);
+    }
+    mHistoryLength = kLiterals;
+    mPreviousAt = 0;
+    mPendingAt = mPendingLength = 0;
+    mStripEnded = false;
+    lzwinitable();
 }
 
-// Copies an earlier string of the buffer forward. With 8 bytes of room
-// beyond the string it copies whole words: a word may read past the
-// string's end (still inside the buffer, before the destination) and write
-// past it (into room the next strings overwrite).
-inline void copyEarlier(unsigned char* destination, const unsigned char* source, int length,
-                        bool room) {
+// The history keeps 8 bytes of room beyond its end for word copies.
+void lzwinptyp::reserveHistory(std::size_t length) {
+    if (mHistory.size() < length + 8) mHistory.resize(std::max(2 * mHistory.size(), length + 8));
+}
+
+int lzwinptyp::takePending(unsigned char* row, int length) {
+    const int n = std::min(mPendingLength, length);
+    if (n > 0) std::memcpy(row, mHistory.data() + mPendingAt, static_cast<std::size_t>(n));
+    mPendingAt += n;
+    mPendingLength -= n;
+    return n;
+}
+
+// Copies an earlier string forward in whole words when there are 8 bytes
+// of room beyond it: a word may read past the string's end (still before
+// the destination, or inside the history's room) and write past it (into
+// room that later bytes overwrite).
+inline void copyWords(unsigned char* destination, const unsigned char* source, int length,
+                      bool room) {
     if (!room) {
         std::memcpy(destination, source, static_cast<std::size_t>(length));
         return;
@@ -236,20 +265,40 @@ inline void copyEarlier(unsigned char* destination, const unsigned char* source,
     }
 }
 
-// Strip decoding into the output buffer. A table string is always the
-// string of an earlier code followed by one byte, and both were written
-// to the buffer next to each other: so each entry is kept as the place of
-// its string in the buffer, and writing a code is one copy from there.
-void lzwinptyp::decodeIntoBuffer() {
-    unsigned char* const out = mBuffer;
-    const int capacity = mCapacity;
+// The same copy into the history and into the row, in whole words (both
+// with 8 bytes of room beyond the string).
+inline void copyTwice(unsigned char* first, unsigned char* second, const unsigned char* source,
+                      int length) {
+    for (int i = 0; i < length; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, source + i, 8);
+        std::memcpy(first + i, &word, 8);
+        std::memcpy(second + i, &word, 8);
+    }
+}
+
+// A table string is always the string of an earlier code followed by one
+// byte, and both were output next to each other: so while the table grows,
+// each output string is appended to the history and an entry is kept as the
+// place of its string there; writing a code is a copy from there. Once the
+// table is full its strings no longer change and nothing more is appended.
+int lzwinptyp::lzwrearow(unsigned char* row, int length) {
+    int done = takePending(row, length);
+    if (done == length || mStripEnded) return done;
     std::uint16_t* const lengths = mLength.data();
     std::int32_t* const offsets = mOffset.data();
     // The hot state lives in locals (the output bytes may alias any member).
     std::uint64_t bits = mBits;
-    int count = mBitCount, width = mWidth, next = mNext;
+    int count = mBitCount, width = mWidth, next = mNext, previous = mPrevious;
+    int previousAt = mPreviousAt, historyLength = mHistoryLength;
     int inAt = mInputAt, inLength = mInputLength;
-    int written = 0, previous = -1, previousAt = 0;
+    unsigned char* history = mHistory.data();
+    int historyRoom = static_cast<int>(mHistory.size()) - 8;
+    auto growHistory = [&](int needed) {
+        reserveHistory(static_cast<std::size_t>(needed));
+        history = mHistory.data();
+        historyRoom = static_cast<int>(mHistory.size()) - 8;
+    };
     auto readCode = [&]() -> int {
         if (count < width) {
             while (count <= 56) {
@@ -271,53 +320,73 @@ void lzwinptyp::decodeIntoBuffer() {
         count -= width;
         return static_cast<int>((bits >> count) & ((1u << width) - 1));
     };
-    while (written < capacity) {
+    auto save = [&] {
+        mBits = bits;
+        mBitCount = count;
+        mInputAt = inAt;
+        mNext = next;
+        mWidth = width;
+        mPrevious = previous;
+        mPreviousAt = previousAt;
+        mHistoryLength = historyLength;
+    };
+    while (done < length) {
         const int code = readCode();
-        if (code == kEndOfInformation) break;
+        if (code == kEndOfInformation) {
+            mStripEnded = true;
+            break;
+        }
         if (code == kClear) {
-            next = kFirstFree, width = 9, previous = -1;
+            next = kFirstFree, width = 9, previous = -1, historyLength = kLiterals;
             continue;
         }
-        int length = 1;
-        if (code < 256) {
-            out[written] = static_cast<unsigned char>(code);
-        } else if (code < next || (code == next && previous >= 0)) {
+        const bool growing = next < kTableSize;
+        int size = 1, at = 0;
+        if (code < next || (code == next && previous >= 0)) {
             const bool known = code < next;
-            length = known ? lengths[code] : lengths[previous] + 1;
+            size = known ? lengths[code] : lengths[previous] + 1;
             const int from = known ? offsets[code] : previousAt;
-            const int fits = std::min(length, capacity - written);
-            copyEarlier(out + written, out + from, known ? fits : std::min(fits, length - 1),
-                        capacity - written >= length + 8);
-            if (!known && fits == length) out[written + length - 1] = out[previousAt];
-            if (fits < length) {
-                written = capacity;
-                break;
+            const int fits = std::min(size, length - done);
+            if (growing) {
+                if (historyLength + size > historyRoom) growHistory(historyLength + size);
+                unsigned char* const appended = history + historyLength;
+                if (fits == size && length - done >= size + 8) {
+                    // Both copies in one pass.
+                    copyTwice(appended, row + done, history + from, size);
+                    if (!known) row[done + size - 1] = appended[size - 1] = history[from];
+                } else {
+                    copyWords(appended, history + from, known ? size : size - 1, true);
+                    if (!known) appended[size - 1] = history[from];
+                    std::memcpy(row + done, appended, static_cast<std::size_t>(fits));
+                }
+                at = historyLength;
+                historyLength += size;
+            } else {
+                at = from;
+                copyWords(row + done, history + at, fits, length - done >= fits + 8);
             }
+            if (fits < size) {
+                mPendingAt = at + fits;
+                mPendingLength = size - fits;
+            }
+            done += fits;
         } else {
-            mInputAt = inAt;
-            mWrite = written;
+            save();
+            mWrite = done;
+            mStripEnded = true;
             invalidCode();
         }
-        if (previous >= 0 && next < kTableSize) {
+        if (previous >= 0 && growing) {
             lengths[next] = static_cast<std::uint16_t>(lengths[previous] + 1);
             offsets[next] = previousAt;
             ++next;
             if (next + 1 >= (1 << width) && width < 12) ++width;
         }
         previous = code;
-        previousAt = written;
-        written += length;
+        previousAt = at;
     }
-    mBits = bits;
-    mBitCount = count;
-    mInputAt = inAt;
-    mNext = next;
-    mWidth = width;
-    if (written == capacity && capacity > 0) {
-        stripFull(written);
-        return;
-    }
-    mWrite = written;
+    save();
+    return done;
 }
 
 int lzwinptyp::lzwrea() {

@@ -2,6 +2,13 @@
 // The TIFF LZW decoder (variable code width, 9 to 12 bits, growing one code
 // early). Derived classes supply the compressed bytes and take the output.
 //
+// A strip can be decoded a row at a time: lzwbeginstrip, then lzwrearow for
+// each row, straight into the caller's row. The decoder keeps its state
+// across rows (a string cut by the row's end continues the next row), so
+// memory is the table plus the output since the last Clear, up to the point
+// the table filled (the strings of the table are kept there), whatever the
+// strip size.
+//
 // With an output buffer (lzwini(buffer, capacity)) lzwreastrip decodes one
 // strip straight into it: it ends at the end-of-information code, at the end
 // of the input, or when the buffer is full (lzwoutput is then told). Without
@@ -24,6 +31,7 @@ class lzwinptyp {
     static constexpr int kEndOfInformation = 257;
     static constexpr int kFirstFree = 258;
     static constexpr int kTableSize = 4096;
+    static constexpr int kLiterals = 256;
 
     lzwinptyp() = default;
     virtual ~lzwinptyp() = default;
@@ -43,6 +51,11 @@ class lzwinptyp {
     int lzwwritestring(int code);
     // Decodes one strip (the input starts on a byte boundary).
     void lzwreastrip();
+    // Starts a strip for lzwrearow (the input starts on a byte boundary).
+    void lzwbeginstrip();
+    // Decodes the next length bytes of the strip into row; returns how many
+    // there were (fewer at the end of the strip's data).
+    int lzwrearow(unsigned char* row, int length);
     // Decodes one code; 1 at the end of information.
     int lzwrea();
 
@@ -67,15 +80,22 @@ class lzwinptyp {
     void copyString(int code, unsigned char* destination) const;
     int appendToBuffer(int code);
     int decodeOne(int code);
-    void decodeIntoBuffer();
-    int stripFull(int written);
+    int takePending(unsigned char* row, int length);
+    void reserveHistory(std::size_t length);
 
     std::vector<std::uint16_t> mPrefix;
     std::vector<std::uint16_t> mLength;
     std::vector<unsigned char> mSuffix;
     std::vector<unsigned char> mFirst;
-    // Strip decoding: where in the output buffer each entry's string was written.
+    // Row decoding: the 256 single bytes, then the output since the last
+    // Clear while the table grows, where each entry's string is at mOffset.
     std::vector<std::int32_t> mOffset;
+    std::vector<unsigned char> mHistory;
+    int mHistoryLength = 0;
+    int mPreviousAt = 0;
+    int mPendingAt = 0;  // the rest of a string cut by the end of a row
+    int mPendingLength = 0;
+    bool mStripEnded = false;
     std::vector<unsigned char> mScratch;
     int mNext = kFirstFree;
     int mWidth = 9;

@@ -1,7 +1,7 @@
 #pragma once
 // The LZW decoder of the TIFF reader: it takes a strip's compressed bytes
-// from the reader's strip input and decodes the strip straight into the
-// reader's strip buffer (its output buffer), so a full strip ends decoding.
+// from the reader's strip input and decodes them a row at a time into the
+// rows the reader is asked for.
 
 #include "raster/input/StripInput.h"
 #include "raster/input/lzwinptyp.h"
@@ -22,8 +22,7 @@ class tiflzwinptyp : public lzwinptyp {
                   const VelGen::MessageVolatility& volatility, int id) override {
         mReader.pixerror(severity, volatility, id);
     }
-    // The output buffer is the strip buffer itself: nothing to copy, and a
-    // full buffer is the end of the strip.
+    // Rows are decoded in place (lzwrearow): a full buffer ends the strip.
     int lzwoutput(const unsigned char*, int) override { return 1; }
 
   private:

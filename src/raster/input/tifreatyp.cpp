@@ -229,18 +229,13 @@ tifreatyp::Refusal tifreatyp::modelFor(TiffRowShaper::Model& model) const {
     return d.compression == 1 ? Refusal::kUnsupportedColourspace : Refusal::kCannotRead;
 }
 
-tifreatyp::Refusal tifreatyp::codecFor(TiffRowShaper::Model model,
-                                       TiffRowSource::Codec& codec) const {
+tifreatyp::Refusal tifreatyp::codecFor(TiffRowShaper::Model model) const {
     const TiffDirectory& d = mDirectory;
     switch (d.compression) {
         case 1:
-            codec = TiffRowSource::Codec::kNone;
-            return Refusal::kNone;
         case 32773:
-            codec = TiffRowSource::Codec::kPackBits;
             return Refusal::kNone;
         case 5:
-            codec = TiffRowSource::Codec::kLzw;
             if (d.predictor == 1 ||
                 (d.predictor == 2 && (d.bitsPerSample == 8 || d.bitsPerSample == 16)))
                 return Refusal::kNone;
@@ -248,7 +243,6 @@ tifreatyp::Refusal tifreatyp::codecFor(TiffRowShaper::Model model,
         case 2:
         case 3:
         case 4:
-            codec = TiffRowSource::Codec::kCcitt;
             if (model != TiffRowShaper::Model::kBilevel) return Refusal::kCannotRead;
             // Two-dimensional Group 3 coding is not decoded.
             if (d.compression == 3 && (d.t4Options & 1)) return Refusal::kCannotRead;
@@ -261,18 +255,17 @@ tifreatyp::Refusal tifreatyp::codecFor(TiffRowShaper::Model model,
 tifreatyp::Refusal tifreatyp::chooseConverter() {
     if (mOutputSelector >= mSamplesPerPixel) return Refusal::kUnsupportedColourspace;
     TiffRowShaper::Model model{};
-    TiffRowSource::Codec codec{};
     Refusal refusal = modelFor(model);
-    if (refusal == Refusal::kNone) refusal = codecFor(model, codec);
+    if (refusal == Refusal::kNone) refusal = codecFor(model);
     if (refusal != Refusal::kNone) return refusal;
     mConverter = TiffConverter::find(model, static_cast<int>(mDirectory.bitsPerSample),
                                      TiffConverter::layoutOf(mOutputSelector));
     if (!mConverter)
         return mDirectory.compression == 1 ? Refusal::kUnsupportedColourspace
                                            : Refusal::kCannotRead;
-    if (codec == TiffRowSource::Codec::kLzw && oldStyleLzw()) return Refusal::kCannotRead;
+    if (mDirectory.compression == 5 && oldStyleLzw()) return Refusal::kCannotRead;
     try {
-        makeRowSteps(model, codec);
+        makeRowSteps(model);
     } catch (const std::bad_alloc&) {
         release();
         return Refusal::kOutOfMemory;
@@ -285,15 +278,14 @@ tifreatyp::Refusal tifreatyp::chooseConverter() {
 bool tifreatyp::oldStyleLzw() {
     unsigned char head[2] = {0, 0};
     const std::int64_t at = mImageOffset + static_cast<std::int64_t>(mDirectory.stripOffsets[0]);
-    if (at + 2 > VelSys::filgeteof(mFile)) return false;
-    VelSys::filpos(mFile, static_cast<int>(at));
+    if (at + 2 > VelSys::filgeteof64(mFile)) return false;
+    VelSys::filpos64(mFile, at);
     return VelSys::filrea(mFile, head, 2) == 2 && head[0] == 0 && (head[1] & 1);
 }
 
-void tifreatyp::makeRowSteps(TiffRowShaper::Model model, TiffRowSource::Codec codec) {
+void tifreatyp::makeRowSteps(TiffRowShaper::Model model) {
     const TiffDirectory& d = mDirectory;
     TiffRowSource::Format format;
-    format.codec = codec;
     format.compression = static_cast<int>(d.compression);
     format.width = mWidth;
     format.height = static_cast<int>(d.height);
@@ -302,9 +294,8 @@ void tifreatyp::makeRowSteps(TiffRowShaper::Model model, TiffRowSource::Codec co
     format.rowBytes =
         (static_cast<std::int64_t>(mWidth) * mSamplesPerPixel * format.bitsPerSample + 7) / 8;
     format.bigEndian = d.bigEndian;
-    format.horizontalPredictor = codec == TiffRowSource::Codec::kLzw && d.predictor == 2;
+    format.horizontalPredictor = d.compression == 5 && d.predictor == 2;
     format.reverseBits = d.fillOrder == 2 && format.bitsPerSample == 1;
-    format.byteAlignedRows = (d.t4Options & 4) != 0;
     TiffRowSource::Strips strips;
     strips.base = mImageOffset;
     strips.rowsPerStrip = mRowsPerStrip;
@@ -322,7 +313,7 @@ void tifreatyp::makeRowSteps(TiffRowShaper::Model model, TiffRowSource::Codec co
     setup.channel = mOutputSelector >= 0 ? mOutputSelector : 0;
     setup.palette = d.palette;
     mShaper = std::make_unique<TiffRowShaper>(std::move(setup));
-    if (codec == TiffRowSource::Codec::kCcitt)
+    if (mSource->fax())
         mFaxWriter =
             std::make_unique<CcittRowWriter>(mConverter->layout, mWidth, mInterpretation == 0);
 }

@@ -75,9 +75,9 @@ class tifreatyp : public pixreatyp {
     bool layOutStrips();
     Refusal chooseConverter();
     Refusal modelFor(TiffRowShaper::Model& model) const;
-    Refusal codecFor(TiffRowShaper::Model model, TiffRowSource::Codec& codec) const;
+    Refusal codecFor(TiffRowShaper::Model model) const;
     bool oldStyleLzw();
-    void makeRowSteps(TiffRowShaper::Model model, TiffRowSource::Codec codec);
+    void makeRowSteps(TiffRowShaper::Model model);
     void refuse(Refusal refusal);
     int convertFaxRow(unsigned char* destination, int length);
 

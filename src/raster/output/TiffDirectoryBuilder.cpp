@@ -107,8 +107,14 @@ bool TiffDirectoryBuilder::Write(TiffOutStream& stream, std::uint64_t directoryO
     bool ok = stream.WriteUInt16(static_cast<std::uint16_t>(mEntries.size()));
     for (std::size_t i : order) ok = WriteEntry(stream, mEntries[i], blockOffsets[i]) && ok;
     ok = stream.WriteUInt32(0) && ok;
-    const std::vector<unsigned char> zeros(mReserved, 0);
-    ok = stream.Write(zeros.data(), zeros.size()) && ok;
+    // The reserved space may be large (8 bytes a strip): zeros in pieces.
+    const std::vector<unsigned char> zeros(
+        static_cast<std::size_t>(std::min<std::uint64_t>(mReserved, 64 * 1024)), 0);
+    for (std::uint64_t left = mReserved; left > 0 && ok;) {
+        const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, zeros.size()));
+        ok = stream.Write(zeros.data(), n);
+        left -= n;
+    }
     for (std::size_t i : mBlockOrder)
         ok = stream.Write(mEntries[i].bytes.data(), mEntries[i].bytes.size()) && ok;
     return ok;

@@ -30,7 +30,7 @@ class TiffDirectoryBuilder {
                  std::vector<unsigned char> bytes, bool keepBlock = false);
     void SetValue(std::uint16_t tag, std::uint32_t value);
     // Bytes (zeros) between the directory and the first block.
-    void Reserve(std::uint32_t bytes) { mReserved = bytes; }
+    void Reserve(std::uint64_t bytes) { mReserved = bytes; }
 
     // SHORT values as file bytes in this directory's byte order.
     std::vector<unsigned char> Shorts(const std::vector<std::uint16_t>& values) const;
@@ -64,7 +64,7 @@ class TiffDirectoryBuilder {
     bool mLittleEndian;
     std::vector<Entry> mEntries;
     std::vector<std::size_t> mBlockOrder;  // entries with blocks, in order of addition
-    std::uint32_t mReserved = 0;
+    std::uint64_t mReserved = 0;
 };
 
 }  // namespace QuillonCore

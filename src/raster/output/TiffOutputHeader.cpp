@@ -212,12 +212,16 @@ bool TiffOutputHeader(TiffOutStream& stream, int width, int height, int bitsPerS
     const PathPlacement placement{clippingPath, resolutionNumerator, resolutionDenominator,
                                   centimetre,   verticalOrigin,      horizontalOrigin};
     addMetadata(directory, image, software, photoshopBlock(image, placement), description);
-    if (strips > 1) directory.Reserve(static_cast<std::uint32_t>(8 * strips));
+    // The strip offsets and byte counts of a strip per row: in 64 bits, since
+    // a tall image needs more than a classic TIFF can address.
+    if (strips > 1) directory.Reserve(8 * strips);
 
     const std::uint64_t directoryEnd = directory.DirectoryEnd(directoryOffset);
     const std::uint64_t dataOffset = directory.BlocksEnd(directoryOffset);
     const std::uint64_t imageBytes = TiffRowBytes(width, samplesPerPixel, bitsPerSample) * height;
-    if (dataOffset + (strips == 1 ? imageBytes : 0) > TiffOutStream::kMaxTiffPosition) return false;
+    // Every compressed strip takes at least one byte.
+    if (dataOffset + (strips == 1 ? imageBytes : strips) > TiffOutStream::kMaxTiffPosition)
+        return false;
 
     const std::uint64_t origin = stream.GetStreamPosition();
     headerInfo.origin = origin;
