@@ -64,17 +64,18 @@ struct Prepared {
     bool next() {
         std::fill(row.begin(), row.end(), 0);
         bool got = false;
-        try {
-            whole([&] { got = reader->pixrealin(row.data(), static_cast<int>(row.size())) == 1; });
-        } catch (int) {
-        }
+        whole([&] { got = reader->pixrealin(row.data(), static_cast<int>(row.size())) == 1; });
         return got;
     }
-    // Runs a reader call; a jump to the recovery point must leave the reader failed.
+    // Runs a reader call. An LZW code that names no string is thrown out of
+    // any call that reads rows (the cache's fill included): the call is over.
+    // A jump to the recovery point must leave the reader failed.
     template <class Call>
     void whole(Call call) {
         try {
             call();
+        } catch (int) {
+            thrown = true;
         } catch (const VelSys::RecoveryJump&) {
             check(reader->pixfailed(), "a reader that jumped is failed");
             throw;
@@ -84,6 +85,7 @@ struct Prepared {
     std::unique_ptr<pixreatyp> reader;
     int result = 1, numerator = 0, denominator = 0, rows = 0, columns = 0;
     std::vector<unsigned char> row;
+    bool thrown = false;
 };
 
 void synthesisRoad(VelSys::fil& shared, VelSys::fil& own, std::uint8_t options) {
@@ -120,6 +122,8 @@ void cacheRoad(VelSys::fil& shared, VelSys::fil& own, std::uint8_t options) {
     const int key = 1 + (options >> 5);
     a.whole([&] { a.reader->pixcachereabeg(&shared, key); });
     b.whole([&] { b.reader->pixcachereabeg(&shared, key); });
+    // A fill cut short by a thrown code leaves the reader past the rows it read.
+    const bool compareA = !a.thrown, compareB = !b.thrown;
     for (int y = 0; y < plain.rows; ++y) {
         // The cache emptied while its readers live must not take their rows.
         if ((options & 0x80) && y == plain.rows / 2) {
@@ -128,8 +132,8 @@ void cacheRoad(VelSys::fil& shared, VelSys::fil& own, std::uint8_t options) {
         }
         const bool gotPlain = plain.next(), gotA = a.next(), gotB = b.next();
         if (!gotPlain) break;
-        if (gotA) check(a.row == plain.row, "a cached row differs");
-        if (gotB) check(b.row == plain.row, "a row shared from the cache differs");
+        if (gotA && compareA) check(a.row == plain.row, "a cached row differs");
+        if (gotB && compareB) check(b.row == plain.row, "a row shared from the cache differs");
     }
 }
 

@@ -1,7 +1,7 @@
 // Inputs the fuzzer found troublesome (tests/data/tiff-fuzz): in every layout
-// the reader refuses the file with a message, or delivers each row (a row
-// whose LZW code names no string is reported and thrown) and then no more,
-// or stops on an error it reported.
+// the reader refuses the file with a message, or delivers each row and then
+// no more, or stops on an error it reported. A strip whose LZW code names no
+// string is reported and thrown out of the row call.
 
 #include <gtest/gtest.h>
 
@@ -24,8 +24,10 @@ void readToTheEnd(const std::vector<unsigned char>& bytes, int selector) {
     const auto next = [&] {
         return tiff.reader.pixrealin(row.data(), static_cast<int>(row.size()));
     };
+    // A thrown row is not counted: the next call delivers it (empty). Each
+    // strip throws at most once.
     int delivered = 0, thrown = 0;
-    for (int y = 0; y < tiff.rows; ++y) {
+    while (delivered < tiff.rows && thrown <= tiff.rows) {
         try {
             if (!next()) break;
             ++delivered;
@@ -33,10 +35,13 @@ void readToTheEnd(const std::vector<unsigned char>& bytes, int selector) {
             ++thrown;
         }
     }
-    if (thrown > 0) EXPECT_FALSE(tiff.said().empty()) << "an LZW row thrown without a message";
-    if (delivered + thrown < tiff.rows)
+    if (thrown > 0) {
+        EXPECT_FALSE(tiff.said().empty()) << "an LZW row thrown without a message";
+    }
+    if (delivered < tiff.rows) {
         EXPECT_TRUE(tiff.reader.pixfailed() && !tiff.said().empty())
             << "stopped after " << delivered << " of " << tiff.rows << " rows without an error";
+    }
     EXPECT_EQ(next(), 0) << "a row beyond the image";
 }
 
