@@ -6,6 +6,7 @@
 // very same JPEG data with a true byte count. The generic output writes
 // numbers from the input, which must read back as the numbers.
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -86,11 +87,7 @@ std::string epsData(const std::string& eps, bool ascii) {
 
 // Numbers from the input through the generic output: a finite number within
 // the 32-bit range reads back within the five decimals written.
-void genericOutput(std::span<const std::uint8_t> bytes, int rows, int columns) {
-    VelSys::fil file;
-    file.createMemory();
-    QuillonCore::noroutfil out(&file);
-    out << columns << rows << "x";
+void writeNumbers(QuillonCore::noroutfil& out, std::span<const std::uint8_t> bytes) {
     for (std::size_t i = 0; i + sizeof(double) <= bytes.size() && i < 64; i += sizeof(double)) {
         double value;
         std::memcpy(&value, bytes.data() + i, sizeof value);
@@ -103,7 +100,39 @@ void genericOutput(std::span<const std::uint8_t> bytes, int rows, int columns) {
                   "a number reads back");
         }
     }
-    out.PutUns8Buffer(bytes.data(), static_cast<int>(std::min<std::size_t>(bytes.size(), 4096)));
+}
+
+// The decoded image through the generic output: its size and resolution as
+// tokens, then its rows as they are.
+void genericOutput(std::span<const std::uint8_t> bytes) {
+    VelSys::fil in, file;
+    in.openMemory(bytes);
+    file.createMemory();
+    QuillonCore::noroutfil out(&file);
+    writeNumbers(out, bytes);
+    auto reader = QuillonFuzz::readerFor(in);
+    int numerator = 0, denominator = 0, rows = 0, columns = 0;
+    if (reader->pixreaini(&numerator, &denominator, &rows, &columns, -3, 0) == 1 ||
+        !QuillonFuzz::smallEnough(rows, columns))
+        return;
+    out << columns << rows << static_cast<double>(numerator) / (denominator ? denominator : 1)
+        << "\n";
+    const int rowBytes = columns * reader->pixsamplesperpixel();
+    std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes) + 16);
+    std::vector<unsigned char> last;  // the last row written
+    for (int y = 0; y < rows; ++y) {
+        try {
+            if (reader->pixrealin(row.data(), static_cast<int>(row.size())) != 1) break;
+        } catch (int) {
+            continue;
+        }
+        out.PutUns8Buffer(row.data(), rowBytes);
+        last.assign(row.begin(), row.begin() + rowBytes);
+    }
+    const std::vector<unsigned char> contents = file.contents();
+    check(contents.size() >= last.size() &&
+              std::equal(last.begin(), last.end(), contents.end() - last.size()),
+          "the generic output writes the rows as they are");
     check(VelSys::filerr(&file) == 0, "the generic output wrote");
 }
 
@@ -112,9 +141,9 @@ void genericOutput(std::span<const std::uint8_t> bytes, int rows, int columns) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     VelGen::SetMessageSink(nullptr);
+    genericOutput({data, size});
     int rows = 0, columns = 0;
     const bool readable = sizeOf({data, size}, rows, columns);
-    genericOutput({data, size}, rows, columns);
     if (!readable || !QuillonFuzz::smallEnough(rows, columns)) return 0;
 
     const std::string input = QuillonFuzz::asFile({data, size}, "export-in");
