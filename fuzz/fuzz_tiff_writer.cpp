@@ -69,7 +69,7 @@ Image imageOf(Choices& in) {
     Image image{};
     const std::uint8_t mode = in.next(), shape = in.next(), colour = in.next();
     image.large = mode & 0x40;
-    image.width = image.large ? 2048 + (in.next() << 4) : 1 + in.next() % 64;
+    image.width = image.large ? 4096 + (in.next() << 5) : 1 + in.next() % 64;
     image.height = image.large ? 1 + in.next() % 3 : 1 + in.next() % 16;
     static const tifcompression kCompressions[] = {kTifCompressionNone, kTifCompressionLzw,
                                                    kTifCompressionPackBits};
