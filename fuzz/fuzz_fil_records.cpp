@@ -18,7 +18,7 @@ using QuillonFuzz::check;
 
 namespace {
 
-void readField(VelSys::fil* file, int kind, std::vector<int>& ends) {
+void readField(VelSys::fil* file, bool byName, int kind, std::vector<int>& ends) {
     const int end = ends.back();
     switch (kind % 8) {
         case 0:
@@ -49,8 +49,7 @@ void readField(VelSys::fil* file, int kind, std::vector<int>& ends) {
             VelSys::filref ref;
             if (!(kind & 0x80)) {
                 VelSys::filrearef(file, &ref, end);
-            } else if (VelSys::filrearefrel(file, &ref, end) && !file->path().empty() &&
-                       !ref.isEmpty()) {
+            } else if (VelSys::filrearefrel(file, &ref, end) && byName && !ref.isEmpty()) {
                 check(std::filesystem::path(ref.getFullPathAsUtf8()).is_absolute(),
                       "a relative reference resolved");
             }
@@ -77,7 +76,8 @@ void readField(VelSys::fil* file, int kind, std::vector<int>& ends) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Odd sizes are read by name, through the file-backed handle.
     VelSys::fil file;
-    if (size % 2) {
+    const bool byName = size % 2;
+    if (byName) {
         VelSys::filref ref(QuillonFuzz::asFile({data, size}, "records"));
         VelSys::errtyp error;
         check(VelSys::filope(&file, &error, ref) == 0, "an existing file opens");
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> ends = {VelSys::filgeteof(&file)};
     for (int step = 0; step < 4096 && !ends.empty() && !VelSys::fileofsub(&file); ++step) {
         while (ends.size() > 1 && VelSys::filpos(&file) >= ends.back()) ends.pop_back();
-        readField(&file, VelSys::filrea8sub(&file), ends);
+        readField(&file, byName, VelSys::filrea8sub(&file), ends);
         check(VelSys::filpos(&file) <= VelSys::filgeteof(&file), "position inside the file");
     }
     return 0;
