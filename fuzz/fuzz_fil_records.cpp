@@ -6,23 +6,19 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "FuzzSupport.h"
 #include "platform/velsys/fil.h"
 #include "platform/velsys/filref.h"
 
+using QuillonFuzz::check;
+
 namespace {
 
-void check(bool condition, const char* what) {
-    if (condition) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
-
-void readField(VelSys::fil* file, int kind, std::vector<int>& ends) {
+void readField(VelSys::fil* file, bool byName, int kind, std::vector<int>& ends) {
     const int end = ends.back();
     switch (kind % 8) {
         case 0:
@@ -48,8 +44,15 @@ void readField(VelSys::fil* file, int kind, std::vector<int>& ends) {
             break;
         }
         case 5: {
+            // Relative references resolve against the folder of a file read
+            // by name, which is absolute.
             VelSys::filref ref;
-            VelSys::filrearef(file, &ref, end);
+            if (!(kind & 0x80)) {
+                VelSys::filrearef(file, &ref, end);
+            } else if (VelSys::filrearefrel(file, &ref, end) && byName && !ref.isEmpty()) {
+                check(std::filesystem::path(ref.getFullPathAsUtf8()).is_absolute(),
+                      "a relative reference resolved");
+            }
             break;
         }
         case 6: {
@@ -71,12 +74,20 @@ void readField(VelSys::fil* file, int kind, std::vector<int>& ends) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // Odd sizes are read by name, through the file-backed handle.
     VelSys::fil file;
-    file.openMemory({data, size});
+    const bool byName = size % 2;
+    if (byName) {
+        VelSys::filref ref(QuillonFuzz::asFile({data, size}, "records"));
+        VelSys::errtyp error;
+        check(VelSys::filope(&file, &error, ref) == 0, "an existing file opens");
+    } else {
+        file.openMemory({data, size});
+    }
     std::vector<int> ends = {VelSys::filgeteof(&file)};
     for (int step = 0; step < 4096 && !ends.empty() && !VelSys::fileofsub(&file); ++step) {
         while (ends.size() > 1 && VelSys::filpos(&file) >= ends.back()) ends.pop_back();
-        readField(&file, VelSys::filrea8sub(&file), ends);
+        readField(&file, byName, VelSys::filrea8sub(&file), ends);
         check(VelSys::filpos(&file) <= VelSys::filgeteof(&file), "position inside the file");
     }
     return 0;

@@ -46,16 +46,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QuillonCore::PhotoshopResolution::find({data + 1, size - 1}, false);
     Source source{data + 1, static_cast<long>(size - 1), 0};
     int rows = 0, columns = 0, numerator = 0, denominator = 0, interpretation = 0, components = 0;
-    QuillonCore::jpegintyp* context = QuillonCore::jpegreabeg(getByte, withSeek ? seek : nullptr, &rows, &columns,
-                                                              &numerator, &denominator, &interpretation,
-                                                              &components, &source);
+    QuillonCore::jpegintyp* context =
+        QuillonCore::jpegreabeg(getByte, withSeek ? seek : nullptr, &rows, &columns, &numerator,
+                                &denominator, &interpretation, &components, &source);
     if (!context) return 0;
     if (components < 1 || components > 4 || rows <= 0 || columns <= 0) std::abort();
     if (static_cast<long>(rows) * columns <= kMaxPixels) {
         std::vector<unsigned char> row(static_cast<std::size_t>(columns) * components);
         // Half the rows bounded by a short length, the others whole.
         for (int y = 0; y < rows; ++y)
-            QuillonCore::jpegrealin(context, row.data(), (y & 1) ? static_cast<int>(row.size()) / 2 + 1 : 0);
+            QuillonCore::jpegrealin(context, row.data(),
+                                    (y & 1) ? static_cast<int>(row.size()) / 2 + 1 : 0);
     }
     QuillonCore::jpegreaend(context);
     return 0;

@@ -110,6 +110,12 @@ TEST(JpegCommands, BadUsageAndUnreadableInput) {
     EXPECT_EQ(WEXITSTATUS(run(cli() + " eps '" + dataPath("jpeg-monkey12-12bit-NEG.jpg") + "' '" +
                               out + "'")),
               1);
+    // A TIFF strip whose LZW code names no string ends the command, not the process.
+    const std::string lzw = dataPath("tiff-fuzz/lzw-invalid-code-first-strip.tif");
+    for (const char* command : {" jpeg '", " eps '"}) {
+        const int status = run(cli() + command + lzw + "' '" + out + "'");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << command << status;
+    }
 }
 
 // /dev/full takes the open and refuses every byte; the output of a small

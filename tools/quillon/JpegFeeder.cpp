@@ -56,7 +56,14 @@ bool JpegFeeder::feed(
     const bool invert = colourType != 5;
     QuillonCore::Status status(1, u"Compressing rows");
     for (int y = 0; y < rows; ++y) {
-        if (reader.pixrealin(row.data(), static_cast<int>(row.size())) != 1) {
+        int delivered = 0;
+        try {
+            delivered = reader.pixrealin(row.data(), static_cast<int>(row.size()));
+        } catch (int) {
+            // An LZW code that names no string (already told): the image is
+            // not whole, so nothing is compressed from it.
+        }
+        if (delivered != 1) {
             error = "row " + std::to_string(y) + " cannot be read";
             return false;
         }
