@@ -21,7 +21,7 @@
 #include "platform/velgen/Messages.h"
 #include "platform/velgen/colsynlnk.h"
 #include "platform/velsys/RecoveryScope.h"
-#include "raster/output/ColorspaceInfo.h"
+#include "raster/common/ColorspaceInfo.h"
 
 using QuillonCore::pixreatyp;
 using QuillonFuzz::check;
