@@ -24,7 +24,7 @@ install(FILES ${CMAKE_BINARY_DIR}/package/QuillonCoreConfig.cmake
 
 # The .pc file names its prefix relative to its own folder (${pcfiledir}).
 set(_pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-file(RELATIVE_PATH _up /root/${_pc_dir} /root)
+file(RELATIVE_PATH _up /prefix/${_pc_dir} /prefix)  # any anchor: only the climb back counts
 string(REGEX REPLACE "/$" "" _up "${_up}")
 set(QUILLON_PC_PREFIX "\${pcfiledir}/${_up}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/quilloncore.pc.in ${CMAKE_BINARY_DIR}/package/quilloncore.pc @ONLY)

@@ -1,6 +1,6 @@
 // File type detection on arbitrary bytes, and the roads that open an image
 // by its name: the type tests on an open handle (from any position, which
-// they must leave where it was), on a reference and on a file specification
+// they must leave where it was), on a reference and on a FileSpec
 // (which must agree with the handle), and the resolution of a JPEG file as
 // the older editor saw it, with and without fractional resolutions.
 
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(FileInfo::fileIsJPEG(ref) == FileInfo::fileIsJPEG(file), "JPEG by reference");
     const bool quillon = FileInfo::fileIsQuillon(file);
     check(FileInfo::fileIsQuillon(ref) == quillon, "job file by reference");
-    check(FileInfo::fileIsQuillon(VelSys::FileSpec(path)) == quillon, "job file by specification");
+    check(FileInfo::fileIsQuillon(VelSys::FileSpec(path)) == quillon, "job file by FileSpec");
 
     for (bool fractional : {false, true}) {
         int numerator = -7, denominator = -7;
