@@ -96,7 +96,8 @@ class PSCommentsParser::Scan {
     bool mInPrivateData = false;
     int mDepth = 0;
     bool mTrailerExpected = false;
-    std::uint64_t mSkipped = 0;
+    // Bytes read outside comment lines until the next cancel test.
+    unsigned mUntilCancelCheck = kCancelInterval;
     bool mCanceled = false;
     // How the last line ended: the terminator, and for CR whether an LF followed.
     int mLineEnd = kEnd;
@@ -166,7 +167,9 @@ void PSCommentsParser::Scan::moveTo(std::int64_t offset) {
 
 // Every 1000 bytes read outside comment lines the host may cancel the scan.
 bool PSCommentsParser::Scan::countAndCheckCancel() {
-    if (++mSkipped % kCancelInterval == 0 && mProgress.isCanceled()) mCanceled = true;
+    if (--mUntilCancelCheck > 0) return true;
+    mUntilCancelCheck = kCancelInterval;
+    mCanceled = mProgress.isCanceled();
     return !mCanceled;
 }
 
