@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/velsys/Clock.h"
+#include "platform/velsys/Progress.h"
 #include "services/StatusReporting.h"
 
 namespace QuillonCore {
@@ -16,6 +17,11 @@ bool Status::smCancelled = false;
 unsigned Status::smCancelCheckTimer = 0;
 
 namespace {
+
+// The system library's scoped progress (scans that report no fraction) is
+// cancelled by the same flag as a status; a host may install its own query.
+const bool kProgressCancelLinked =
+    (VelSys::Progress::SetCancelQuery([] { return Status::Cancelled(); }), true);
 
 double clampUnit(double value) {
     return std::isnan(value) ? 0 : std::clamp(value, 0.0, 1.0);

@@ -34,6 +34,12 @@ int strcomign(const char* a, const char* b) {
     return compareBytes(a, b, foldAscii);
 }
 
+int strcompre(const char* text, const char* prefix) {
+    if (!prefix || !*prefix) return 0;
+    if (!text) text = "";
+    return std::strncmp(text, prefix, std::strlen(prefix));
+}
+
 std::unique_ptr<char[]> CreatePlatformCStringFromUTF8String(const char* utf8) {
     if (!utf8) return nullptr;
     const std::string platform = UTF8ToPlatform(utf8);

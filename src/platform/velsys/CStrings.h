@@ -14,6 +14,10 @@ int strcom(const char* a, const char* b);
 // sequences included, compare as they are): 0 when equal ignoring case.
 int strcomign(const char* a, const char* b);
 
+// 0 when text begins with prefix (byte-wise, case-sensitive), else the sign
+// of the first difference as strcom gives it. Null counts as empty.
+int strcompre(const char* text, const char* prefix);
+
 // A copy of a UTF-8 string in the platform's narrow character set (UTF-8 on
 // the systems we run on, checked: invalid sequences become U+FFFD). The
 // caller owns the copy. Null gives null.
