@@ -67,8 +67,9 @@ void draw(const std::vector<Type1Glyph::Segment>& segments, Drawing& out) {
     };
     auto close = [&] {
         if (!open) return;
+        // Unlike PostScript's, the charstring closepath leaves the current
+        // point where it was: the next rmoveto is relative to that.
         out.close();
-        current = start;
         open = false;
     };
     for (std::size_t i = 0; i < segments.size(); ++i) {
@@ -82,7 +83,9 @@ void draw(const std::vector<Type1Glyph::Segment>& segments, Drawing& out) {
             case Op::Line: {
                 begin();
                 const bool closing = i + 1 < segments.size() && segments[i + 1].op == Op::Close;
-                if (!(closing && s.points[0] == start)) out.line(current, s.points[0]);
+                // closepath draws that line; the current point stays.
+                if (closing && s.points[0] == start) break;
+                out.line(current, s.points[0]);
                 current = s.points[0];
                 break;
             }
