@@ -13,6 +13,7 @@
 #include "fonts/FontElement.h"
 #include "fonts/FontRegistry.h"
 #include "fonts/FontsOutliner.h"
+#include "fonts/MacRomanTable.h"
 #include "platform/diskfonts/GlyphTables.h"
 #include "platform/pdf/GUnicodeEncoding.h"
 #include "platform/type1/Type1Font.h"
@@ -70,12 +71,19 @@ void reportMissingGlyph(FontCaching& cache, int code, const std::string& outputN
     if (cache.IncreaseErrorNumber() < 4) VelSys::debug("%s\n", text);
 }
 
+// The glyph name of a single-byte code by its Unicode value. A font the
+// cache has no mapping for (Unicode 0) still has Mac OS Roman codes: naming
+// every such glyph after U+0000 would lose what the characters are.
+std::string glyphName(FontCaching& cache, int font, int code) {
+    unsigned unicode = cache.fontCacheUnicodeGet(font, code, false);
+    if (unicode == 0 && FontHasMacRomanEncoding(font))
+        unicode = MacRomanToUnicode(static_cast<unsigned char>(code));
+    return GUnicodeEncoding::GetInstance().GetGlyphName(unicode);
+}
+
 void addGlyph(Fonts::Type1Font& out, FontCaching& cache, int font, int code, bool twoByte) {
     const auto c = static_cast<unsigned char>(code);
-    const std::string name = twoByte ? std::string()
-                                     : GUnicodeEncoding::GetInstance().GetGlyphName(
-                                           cache.fontCacheUnicodeGet(font, code, false));
-    out.addChar(c, name);
+    out.addChar(c, twoByte ? std::string() : glyphName(cache, font, code));
     FontsOutliner outliner(*out.editChar(c));
     cache.GenerateOutlinesForCharacter(font, code, kExportMatrix, outliner);
 }

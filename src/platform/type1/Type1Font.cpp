@@ -207,8 +207,8 @@ bool Type1Font::write(const std::string& path, Format format) const {
     if (!file) return false;
     const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
     // A failing close may have lost buffered bytes: that is a failed write.
+    // The file is left for the caller: the path may name a device.
     const bool closed = std::fclose(file) == 0;
-    if (!(written && closed)) std::remove(path.c_str());
     return written && closed;
 }
 

@@ -19,11 +19,16 @@ for line in agl._aglText.splitlines():
     if line.startswith("#"):
         licence.append(line[1:].strip())
 
+# The first name the list gives a value, but a descriptive name before a
+# legacy "afii" number.
 names = {}
 for line in agl._aglText.splitlines():
     m = re.match(r"([A-Za-z0-9]+);([0-9A-F]{4})$", line)
     if m:
-        names.setdefault(int(m.group(2), 16), m.group(1))
+        unicode, name = int(m.group(2), 16), m.group(1)
+        if unicode not in names or (names[unicode].startswith("afii") and
+                                    not name.startswith("afii")):
+            names[unicode] = name
 for unicode, name in agl.UV2AGL.items():
     names[unicode] = name
 
