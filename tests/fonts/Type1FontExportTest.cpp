@@ -15,11 +15,9 @@
 #include <vector>
 
 #include "FontCachingTestAccess.h"
-#include "fonts/DiskFontList.h"
 #include "fonts/FontCaching.h"
 #include "fonts/FontRegistry.h"
 #include "fonts/FontsOutliner.h"
-#include "fonts/FreeTypeDiskFontInterface.h"
 #include "fonts/InstalledFonts.h"
 #include "fonts/MacRomanTable.h"
 #include "fonts/Type1FontExport.h"
@@ -180,48 +178,15 @@ TEST(GUnicodeEncodingTest, NamesFromTheGlyphListElseUniNames) {
 class Type1FontExportDiskTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QuillonCore::SetPSGetDiskFontInterface(&QuillonCore::FreeTypeDiskFontInterface::Instance());
-        QuillonCore::gFontList.ResetFontFolders(false);
-        QuillonCore::ResetFontList();
-        QuillonCore::gFontList.setPsDefaults(true);
-        QuillonCore::LoadAllFonts(0x04);
+        QuillonTest::useStandardDiskFonts();
         sans = FontNameToNumber("NimbusSans-Regular", false, nullptr);
         ASSERT_NE(sans, -1) << "fonts-urw-base35 is needed";
         folder = QuillonTest::packageFontFolder("fonts-urw-base35", ".t1");
     }
-    void TearDown() override {
-        QuillonCore::gFontList.ResetFontFolders(false);
-        QuillonCore::ResetFontList();
-    }
+    void TearDown() override { QuillonTest::forgetDiskFonts(); }
     FontCaching cache;
     int sans = -1;
     std::string folder;
-};
-
-class Face {
-  public:
-    Face(const QuillonTest::Bytes& data) : mData(data) {
-        FT_Init_FreeType(&mLibrary);
-        if (FT_New_Memory_Face(mLibrary, mData.data(), static_cast<FT_Long>(mData.size()), 0,
-                               &mFace) != 0)
-            mFace = nullptr;
-    }
-    ~Face() {
-        if (mFace) FT_Done_Face(mFace);
-        FT_Done_FreeType(mLibrary);
-    }
-    FT_Face get() const { return mFace; }
-    // Unscaled, unhinted; null when the glyph does not load.
-    FT_GlyphSlot load(FT_UInt index) const {
-        if (index == 0 || FT_Load_Glyph(mFace, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
-            return nullptr;
-        return mFace->glyph;
-    }
-
-  private:
-    QuillonTest::Bytes mData;
-    FT_Library mLibrary = nullptr;
-    FT_Face mFace = nullptr;
 };
 
 // The glyph's points and contour ends against the source's, each
@@ -249,15 +214,14 @@ std::string compareOutlines(const FT_Outline& ours, const FT_Outline& source) {
 TEST_F(Type1FontExportDiskTest, FreeTypeFindsTheSourceFontsOutlinesAndAdvances) {
     const std::unique_ptr<Type1Font> exported(CreateType1Font(cache, sans, true));
     ASSERT_EQ(exported->name(), "NimbusSans-Regular");
-    const Face source(QuillonTest::readFile(folder + "/NimbusSans-Regular.t1"));
+    const QuillonTest::MemoryFace source(QuillonTest::readFile(folder + "/NimbusSans-Regular.t1"));
     ASSERT_NE(source.get(), nullptr);
     FT_Select_Charmap(source.get(), FT_ENCODING_UNICODE);
     for (auto format : {Type1Font::Format::PFA, Type1Font::Format::PFB}) {
-        const Face ours(exported->program(format));
+        const QuillonTest::MemoryFace ours(exported->program(format));
         ASSERT_NE(ours.get(), nullptr);
         EXPECT_STREQ(FT_Get_Font_Format(ours.get()), "Type 1");
         EXPECT_EQ(ours.get()->num_glyphs, exported->glyphCount() + 1);
-        FT_Select_Charmap(ours.get(), FT_ENCODING_ADOBE_CUSTOM);
         int compared = 0;
         for (int code = 33; code <= 255; ++code) {
             const FT_UInt sourceIndex = FT_Get_Char_Index(
@@ -281,7 +245,7 @@ TEST_F(Type1FontExportDiskTest, FreeTypeFindsTheSourceFontsOutlinesAndAdvances) 
             copy.tags = sourceTags.data();
             copy.contours = sourceEnds.data();
 
-            const FT_GlyphSlot g = ours.load(FT_Get_Char_Index(ours.get(), code));
+            const FT_GlyphSlot g = ours.loadCode(code);
             ASSERT_NE(g, nullptr) << code;
             EXPECT_EQ(g->metrics.horiAdvance, advance) << code;
             EXPECT_EQ(compareOutlines(g->outline, copy), "") << "code " << code;

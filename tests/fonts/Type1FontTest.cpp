@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <ft2build.h>
-#include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
 
 #include <climits>
@@ -165,35 +164,6 @@ TEST(Type1FontTest, WriteReportsAFileThatCannotBeWritten) {
     EXPECT_EQ(QuillonTest::readFile(path), font.program(Type1Font::Format::PFB));
 }
 
-// FreeType's view of a font file.
-class FreeTypeFont {
-  public:
-    explicit FreeTypeFont(const Bytes& data) : mData(data) {
-        FT_Init_FreeType(&mLibrary);
-        if (FT_New_Memory_Face(mLibrary, mData.data(), static_cast<FT_Long>(mData.size()), 0,
-                               &mFace) != 0)
-            mFace = nullptr;
-    }
-    ~FreeTypeFont() {
-        if (mFace) FT_Done_Face(mFace);
-        FT_Done_FreeType(mLibrary);
-    }
-    FT_Face face() const { return mFace; }
-    // The glyph of an encoded code, loaded unscaled; null when it fails.
-    FT_GlyphSlot load(int code) const {
-        if (FT_Select_Charmap(mFace, FT_ENCODING_ADOBE_CUSTOM) != 0) return nullptr;
-        const FT_UInt index = FT_Get_Char_Index(mFace, code);
-        if (index == 0 || FT_Load_Glyph(mFace, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
-            return nullptr;
-        return mFace->glyph;
-    }
-
-  private:
-    Bytes mData;
-    FT_Library mLibrary = nullptr;
-    FT_Face mFace = nullptr;
-};
-
 std::vector<std::pair<long, long>> points(const FT_Outline& outline) {
     std::vector<std::pair<long, long>> out;
     for (int i = 0; i < outline.n_points; ++i)
@@ -204,14 +174,14 @@ std::vector<std::pair<long, long>> points(const FT_Outline& outline) {
 TEST(Type1FontTest, FreeTypeLoadsBothFormatsWithTheGivenOutline) {
     const Type1Font font = twoContourFont();
     for (auto format : {Type1Font::Format::PFA, Type1Font::Format::PFB}) {
-        const FreeTypeFont peer(font.program(format));
-        ASSERT_NE(peer.face(), nullptr);
-        EXPECT_STREQ(FT_Get_Font_Format(peer.face()), "Type 1");
-        EXPECT_STREQ(FT_Get_Postscript_Name(peer.face()), "Test-Font");
-        EXPECT_EQ(peer.face()->num_glyphs, 2);
-        EXPECT_EQ(peer.face()->bbox.xMin, 100);
-        EXPECT_EQ(peer.face()->bbox.yMax, 800);
-        const FT_GlyphSlot g = peer.load('A');
+        const QuillonTest::MemoryFace peer(font.program(format));
+        ASSERT_NE(peer.get(), nullptr);
+        EXPECT_STREQ(FT_Get_Font_Format(peer.get()), "Type 1");
+        EXPECT_STREQ(FT_Get_Postscript_Name(peer.get()), "Test-Font");
+        EXPECT_EQ(peer.get()->num_glyphs, 2);
+        EXPECT_EQ(peer.get()->bbox.xMin, 100);
+        EXPECT_EQ(peer.get()->bbox.yMax, 800);
+        const FT_GlyphSlot g = peer.loadCode('A');
         ASSERT_NE(g, nullptr);
         EXPECT_EQ(g->metrics.horiAdvance, 650);
         ASSERT_EQ(g->outline.n_contours, 2);

@@ -153,6 +153,30 @@ Type1Private readPrivate(const Type1Parts& parts) {
     return out;
 }
 
+MemoryFace::MemoryFace(const Bytes& data) : mData(data) {
+    FT_Init_FreeType(&mLibrary);
+    if (FT_New_Memory_Face(mLibrary, mData.data(), static_cast<FT_Long>(mData.size()), 0, &mFace) !=
+        0)
+        mFace = nullptr;
+}
+
+MemoryFace::~MemoryFace() {
+    if (mFace) FT_Done_Face(mFace);
+    FT_Done_FreeType(mLibrary);
+}
+
+FT_GlyphSlot MemoryFace::load(FT_UInt index) const {
+    if (!mFace || index == 0 ||
+        FT_Load_Glyph(mFace, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING) != 0)
+        return nullptr;
+    return mFace->glyph;
+}
+
+FT_GlyphSlot MemoryFace::loadCode(int code) const {
+    if (!mFace || FT_Select_Charmap(mFace, FT_ENCODING_ADOBE_CUSTOM) != 0) return nullptr;
+    return load(FT_Get_Char_Index(mFace, code));
+}
+
 Bytes readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

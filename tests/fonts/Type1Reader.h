@@ -4,6 +4,9 @@
 // and charstring decryption, and charstrings disassembled to text
 // ("0 500 hsbw 100 0 rmoveto ... endchar").
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -34,6 +37,26 @@ struct Type1Private {
     std::map<std::string, std::string> charstrings;
 };
 Type1Private readPrivate(const Type1Parts& parts);
+
+// A font program opened by FreeType from memory.
+class MemoryFace {
+  public:
+    explicit MemoryFace(const Bytes& data);
+    ~MemoryFace();
+    MemoryFace(const MemoryFace&) = delete;
+    MemoryFace& operator=(const MemoryFace&) = delete;
+    // Null when FreeType refuses the program.
+    FT_Face get() const { return mFace; }
+    // The glyph, unscaled and unhinted; null when it does not load.
+    FT_GlyphSlot load(FT_UInt index) const;
+    // The glyph of a code of the font's own encoding (a Type 1 Encoding).
+    FT_GlyphSlot loadCode(int code) const;
+
+  private:
+    Bytes mData;
+    FT_Library mLibrary = nullptr;
+    FT_Face mFace = nullptr;
+};
 
 Bytes readFile(const std::string& path);
 void writeFile(const std::string& path, const Bytes& data);

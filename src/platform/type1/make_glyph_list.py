@@ -3,7 +3,10 @@
 Glyph List (and, preferred where it names a value, the Adobe Glyph List For
 New Fonts), as Debian's python3-fonttools carries them in fontTools/agl.py.
 
-Run: /usr/bin/python3 src/platform/type1/make_glyph_list.py > src/platform/type1/AdobeGlyphList.cpp
+Run (from the repository's top folder):
+  /usr/bin/python3 src/platform/type1/make_glyph_list.py |
+      clang-format --assume-filename=src/platform/type1/AdobeGlyphList.cpp \
+      > src/platform/type1/AdobeGlyphList.cpp
 """
 
 import re
