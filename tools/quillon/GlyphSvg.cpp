@@ -5,7 +5,6 @@
 #include <map>
 #include <sstream>
 
-#include "FontCodes.h"
 #include "fonts/FontCaching.h"
 #include "platform/diskfonts/GlyphTables.h"
 #include "platform/veldb/scan.h"
@@ -14,6 +13,43 @@
 namespace Quillon {
 
 namespace {
+
+// Lowest code of each Unicode value the font's mapping gives.
+std::map<unsigned, int> codesByUnicode(QuillonCore::FontCaching& cache, int font) {
+    std::map<unsigned, int> codes;
+    for (int code = 255; code >= 0; --code) {
+        const unsigned unicode = cache.fontCacheUnicodeGet(font, code, true);
+        if (unicode != 0) codes[unicode] = code;
+    }
+    return codes;
+}
+
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& utf8) {
+    std::u32string out;
+    const std::u16string units = VelSys::UTF8ToUni16(utf8);
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        char32_t c = units[i];
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < units.size())
+            c = 0x10000 + ((c - 0xD800) << 10) + (units[++i] - 0xDC00);
+        out.push_back(c);
+    }
+    return out;
+}
+
+namespace {
+
+std::string encode(char32_t c) {
+    std::u16string units;
+    if (c > 0xFFFF) {
+        units = {static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)),
+                 static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF))};
+    } else {
+        units = std::u16string(1, static_cast<char16_t>(c));
+    }
+    return VelSys::Uni16ToUTF8(units);
+}
 
 std::string escapeXml(const std::string& text) {
     std::string out;
@@ -86,15 +122,15 @@ bool writeGlyphSvg(QuillonCore::FontCaching& cache, int font, const std::string&
     for (char32_t c : decodeUtf8(text)) {
         const auto hit = codes.find(c);
         if (hit == codes.end()) {
-            result.missing += encodeUtf8(c);
+            result.missing += encode(c);
             continue;
         }
         const int code = hit->second;
         if (const VelDB::Object* outline = cache.OutlineGetAfterGeneration(font, code, true)) {
             const std::string d = pathData(outline, x, baseline, outlineScale);
             if (!d.empty())
-                paths << "  <path data-code=\"" << code << "\" data-char=\""
-                      << escapeXml(encodeUtf8(c)) << "\" d=\"" << d << "\"/>\n";
+                paths << "  <path data-code=\"" << code << "\" data-char=\"" << escapeXml(encode(c))
+                      << "\" d=\"" << d << "\"/>\n";
         }
         x += cache.GetCharacterWidth(font, code, false, false) * widthScale;
         ++result.characters;

@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 #include <memory>
 
 #include "Command.h"
 #include "FontArguments.h"
-#include "FontCodes.h"
+#include "GlyphSvg.h"
 #include "fonts/FontCaching.h"
 #include "fonts/Type1FontExport.h"
 #include "platform/type1/Type1Font.h"
@@ -22,6 +23,13 @@ bool endsWith(std::string text, const std::string& suffix) {
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text.size() >= suffix.size() &&
            text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+// The lowest code the font's mapping gives the character, or -1.
+int codeOf(QuillonCore::FontCaching& cache, int font, char32_t c) {
+    for (int code = 0; code < 256; ++code)
+        if (c != 0 && cache.fontCacheUnicodeGet(font, code, true) == c) return code;
+    return -1;
 }
 
 int runType1(const std::vector<std::string>& args) {
@@ -47,20 +55,21 @@ int runType1(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     QuillonCore::FontCaching cache;
-    const auto codes = codesByUnicode(cache, font);
     bool used[256] = {};
     std::string missing;
     for (char32_t c : decodeUtf8(parsed.positional[1])) {
-        const auto hit = codes.find(c);
-        if (hit == codes.end())
-            missing += encodeUtf8(c);
-        else
-            used[hit->second] = true;
+        const int code = codeOf(cache, font, c);
+        if (code >= 0) {
+            used[code] = true;
+            continue;
+        }
+        char name[16];
+        std::snprintf(name, sizeof name, " U+%04X", static_cast<unsigned>(c));
+        missing += name;
     }
     const std::unique_ptr<Fonts::Type1Font> exported(
         QuillonCore::CreateType1Font(cache, font, used, unique, true));
-    if (!missing.empty())
-        std::cerr << "quillon type1: the font has no code for \"" << missing << "\"\n";
+    if (!missing.empty()) std::cerr << "quillon type1: the font has no code for" << missing << "\n";
     if (!exported->write(parsed.output,
                          pfb ? Fonts::Type1Font::Format::PFB : Fonts::Type1Font::Format::PFA)) {
         std::cerr << "quillon type1: cannot write " << parsed.output << "\n";
