@@ -52,6 +52,9 @@ class Type1FontExportTest : public ::testing::Test {
         QuillonCore::LoadAllFonts(0);
         QuillonCore::AddFont(kHelvetica, "Helvetica", "Helvetica", "", 0);
         QuillonCore::ResetType1FontNamePrefix();
+        // The registry's width table outlives caches: other tests' widths of
+        // font 5 must not answer here.
+        QuillonCore::ResetWidthCache();
     }
     void TearDown() override { QuillonCore::ClearCachedFont(); }
     FontCaching cache;
@@ -128,6 +131,17 @@ TEST_F(Type1FontExportTest, OnlyUsedCodesGetGlyphsAndMissingOnesAreEmpty) {
     EXPECT_EQ(font->descent(), 250);
 }
 
+TEST_F(Type1FontExportTest, MissingGlyphsCountOnTheCachesErrorNumberWhenAsked) {
+    // The host font has no widths: every used code is missing; the space is
+    // not counted.
+    bool used[256] = {};
+    used[' '] = used['A'] = used['B'] = true;
+    std::unique_ptr<Type1Font>(CreateType1Font(cache, kHelvetica, used, false, false));
+    EXPECT_EQ(cache.IncreaseErrorNumber(), 1);
+    std::unique_ptr<Type1Font>(CreateType1Font(cache, kHelvetica, used, false, true));
+    EXPECT_EQ(cache.IncreaseErrorNumber(), 4);
+}
+
 TEST_F(Type1FontExportTest, MetricsReachTheBuilderInThousandthsOfAnEm) {
     Access::setAscentDescent(cache, kHelvetica, 1250, -333);
     const auto font = exportFont(cache, kHelvetica, {}, false);
@@ -179,6 +193,8 @@ class Type1FontExportDiskTest : public ::testing::Test {
   protected:
     void SetUp() override {
         QuillonTest::useStandardDiskFonts();
+        QuillonCore::ResetType1FontNamePrefix();
+        QuillonCore::ResetWidthCache();
         sans = FontNameToNumber("NimbusSans-Regular", false, nullptr);
         ASSERT_NE(sans, -1) << "fonts-urw-base35 is needed";
         folder = QuillonTest::packageFontFolder("fonts-urw-base35", ".t1");

@@ -139,24 +139,26 @@ std::array<int, 4> Type1Font::fontBBox() const {
     return box;
 }
 
-std::vector<std::uint8_t> Type1Font::program(Format format) const {
+std::string Type1Font::clearPart() const {
     const auto box = fontBBox();
+    std::string bbox;
+    for (int v : box) bbox += (bbox.empty() ? "" : " ") + std::to_string(v);
     std::string clear = "%!PS-AdobeFont-1.0: " + mName + " 001.000\n%%Title: " + mName +
-                        "\n12 dict begin\n"
-                        "/FontInfo 3 dict dup begin\n/version (001.000) readonly def\n"
-                        "/FullName (" +
+                        "\n12 dict begin\n/FontInfo 3 dict dup begin\n"
+                        "/version (001.000) readonly def\n/FullName (" +
                         mName + ") readonly def\n/FamilyName (" + mName +
                         ") readonly def\nend readonly def\n/FontName /" + mName +
                         " def\n/PaintType 0 def\n/FontType 1 def\n"
                         "/FontMatrix [0.001 0 0 0.001 0 0] readonly def\n/FontBBox {" +
-                        std::to_string(box[0]) + " " + std::to_string(box[1]) + " " +
-                        std::to_string(box[2]) + " " + std::to_string(box[3]) +
+                        bbox +
                         "} readonly def\n/Encoding 256 array\n"
                         "0 1 255 {1 index exch /.notdef put} for\n";
     for (int code = 0; code < 256; ++code)
         if (mGlyphs[code]) clear += "dup " + std::to_string(code) + " /" + mNames[code] + " put\n";
-    clear += "readonly def\ncurrentdict end\ncurrentfile eexec\n";
+    return clear + "readonly def\ncurrentdict end\ncurrentfile eexec\n";
+}
 
+std::vector<std::uint8_t> Type1Font::privatePart() const {
     Bytes priv;
     append(priv,
            "dup /Private 10 dict dup begin\n"
@@ -183,18 +185,22 @@ std::vector<std::uint8_t> Type1Font::program(Format format) const {
     append(priv,
            "end\nend\nreadonly put\nnoaccess put\n"
            "dup /FontName get exch definefont pop\nmark currentfile closefile\n");
-    const Bytes sealed = Type1::encrypt(priv, Type1::kEexecKey, Type1::kLenIV);
+    return priv;
+}
 
+std::vector<std::uint8_t> Type1Font::program(Format format) const {
+    const std::string clear = clearPart();
+    const Bytes sealed = Type1::encrypt(privatePart(), Type1::kEexecKey, Type1::kLenIV);
+    const std::string tail = trailer();
     Bytes out;
     if (format == Format::PFA) {
         append(out, clear);
         appendHexLines(out, sealed);
-        append(out, trailer());
+        append(out, tail);
         return out;
     }
     appendSegment(out, 1, Bytes(clear.begin(), clear.end()));
     appendSegment(out, 2, sealed);
-    const std::string tail = trailer();
     appendSegment(out, 1, Bytes(tail.begin(), tail.end()));
     out.push_back(0x80);
     out.push_back(3);

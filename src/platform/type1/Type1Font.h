@@ -66,6 +66,10 @@ class Type1Font {
     bool write(const std::string& path, Format format) const;
 
   private:
+    // The cleartext part up to "currentfile eexec", and the plain text of
+    // the encrypted part.
+    std::string clearPart() const;
+    std::vector<std::uint8_t> privatePart() const;
     std::string uniqueGlyphName(unsigned char code, const std::string& wanted) const;
 
     std::string mName;
