@@ -132,14 +132,16 @@ TEST_F(Type1FontExportTest, OnlyUsedCodesGetGlyphsAndMissingOnesAreEmpty) {
 }
 
 TEST_F(Type1FontExportTest, MissingGlyphsCountOnTheCachesErrorNumberWhenAsked) {
-    // The host font has no widths: every used code is missing; the space is
-    // not counted.
+    // The host font has no widths: every used code is missing; the space
+    // (marked unavailable here) is not counted.
+    cache.fontCacheDoubleByteTable(kHelvetica);  // makes the font's cache
+    Access::addWidth(cache, kHelvetica, ' ', -2);
     bool used[256] = {};
     used[' '] = used['A'] = used['B'] = true;
-    std::unique_ptr<Type1Font>(CreateType1Font(cache, kHelvetica, used, false, false));
-    EXPECT_EQ(cache.IncreaseErrorNumber(), 1);
     std::unique_ptr<Type1Font>(CreateType1Font(cache, kHelvetica, used, false, true));
-    EXPECT_EQ(cache.IncreaseErrorNumber(), 4);
+    EXPECT_EQ(cache.IncreaseErrorNumber(), 3) << "A and B counted";
+    std::unique_ptr<Type1Font>(CreateType1Font(cache, kHelvetica, used, false, false));
+    EXPECT_EQ(cache.IncreaseErrorNumber(), 4) << "nothing counted";
 }
 
 TEST_F(Type1FontExportTest, MetricsReachTheBuilderInThousandthsOfAnEm) {
