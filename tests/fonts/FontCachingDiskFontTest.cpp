@@ -9,6 +9,7 @@
 #include "fonts/FontElement.h"
 #include "fonts/FontRegistry.h"
 #include "fonts/FreeTypeDiskFontInterface.h"
+#include "fonts/InstalledFonts.h"
 #include "persistence/PathTransforms.h"
 #include "platform/diskfonts/GlyphTables.h"
 #include "platform/veldb/Sequence.h"
@@ -23,18 +24,11 @@ using QuillonCore::FontCaching;
 class FontCachingDiskFontTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        QuillonCore::SetPSGetDiskFontInterface(&QuillonCore::FreeTypeDiskFontInterface::Instance());
-        QuillonCore::gFontList.ResetFontFolders(false);
-        QuillonCore::ResetFontList();
-        QuillonCore::gFontList.setPsDefaults(true);
-        QuillonCore::LoadAllFonts(0x04);
+        QuillonTest::useStandardDiskFonts();
         roman = FontNameToNumber("NimbusRoman-Regular", false, nullptr);
         ASSERT_NE(roman, -1) << "fonts-urw-base35 is needed";
     }
-    void TearDown() override {
-        QuillonCore::gFontList.ResetFontFolders(false);
-        QuillonCore::ResetFontList();
-    }
+    void TearDown() override { QuillonTest::forgetDiskFonts(); }
 
     int width1000(int code) {
         return DiskFonts::toThousandthsOfEm(cache.GetCharacterWidth(roman, code, false, false));
