@@ -24,7 +24,9 @@ std::map<unsigned, int> codesByUnicode(QuillonCore::FontCaching& cache, int font
     return codes;
 }
 
-std::u32string decode(const std::string& utf8) {
+}  // namespace
+
+std::u32string decodeUtf8(const std::string& utf8) {
     std::u32string out;
     const std::u16string units = VelSys::UTF8ToUni16(utf8);
     for (std::size_t i = 0; i < units.size(); ++i) {
@@ -35,6 +37,8 @@ std::u32string decode(const std::string& utf8) {
     }
     return out;
 }
+
+namespace {
 
 std::string encode(char32_t c) {
     std::u16string units;
@@ -115,7 +119,7 @@ bool writeGlyphSvg(QuillonCore::FontCaching& cache, int font, const std::string&
     const double baseline = margin + size;
     std::ostringstream paths;
     double x = margin;
-    for (char32_t c : decode(text)) {
+    for (char32_t c : decodeUtf8(text)) {
         const auto hit = codes.find(c);
         if (hit == codes.end()) {
             result.missing += encode(c);

@@ -16,6 +16,9 @@ struct GlyphSvgResult {
     std::string missing;  // characters the font has no code for, as UTF-8
 };
 
+// The code points of UTF-8 text.
+std::u32string decodeUtf8(const std::string& utf8);
+
 // text is UTF-8; size in points (one em). False (with error) when the file
 // cannot be written.
 bool writeGlyphSvg(QuillonCore::FontCaching& cache, int font, const std::string& text, double size,
