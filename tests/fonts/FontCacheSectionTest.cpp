@@ -57,9 +57,10 @@ Words listsWithWidthOfA(int width) {
     return w.i32(-1).i32(-1);
 }
 
-Words record(const std::string& name, const Words& lists, int page = -1, int low = 0) {
+Words record(const std::string& name, const Words& lists, int page = -1, int low = 0,
+             int prefix = 0, int ascent = 700, int descent = -200) {
     Words body;
-    body.i32(0x123).i32(low).i32(0).i32(page).i32(700).i32(-200).str(name).add(lists);
+    body.i32(0x123).i32(low).i32(prefix).i32(page).i32(ascent).i32(descent).str(name).add(lists);
     return Words().i32(static_cast<std::int32_t>(body.bytes.size())).add(body);
 }
 
@@ -388,19 +389,37 @@ TEST_F(FontCacheSectionTest, LengthsThatLeaveTheSectionEndIt) {
         const char* what;
         Bytes bytes;
         int end;
+        bool goodRead;
     } cases[] = {
-        {"a negative length", Words().i32(-8).add(good).i32(-1).bytes, -1},
-        {"a length past the file", Words().i32(0x7FFFFFF0).add(good).i32(-1).bytes, -1},
-        {"a length past the section", Words().add(good).i32(-1).bytes, 12},
-        {"no closing -1", good.bytes, -1},
-        {"nothing", {}, -1},
+        {"a negative length", Words().i32(-8).add(good).i32(-1).bytes, -1, false},
+        {"a length past the file", Words().i32(0x7FFFFFF0).add(good).i32(-1).bytes, -1, false},
+        {"a length past the section", Words().add(good).i32(-1).bytes, 12, false},
+        {"no closing -1", good.bytes, -1, true},
+        {"nothing", {}, -1, false},
     };
     for (const Case& c : cases) {
         forgetFonts();
         FontCaching cache;
         EXPECT_FALSE(read(cache, c.bytes, true, c.end)) << c.what;
+        EXPECT_EQ(FontNameToNumber("qbxGF_Good", false, nullptr) != -1, c.goodRead) << c.what;
         EXPECT_FALSE(read(cache, c.bytes, false, c.end)) << c.what << " (stepping over)";
     }
+}
+
+TEST_F(FontCacheSectionTest, AFontWithoutMetricsKeepsAllItsRecords) {
+    // After its first record the registry calls such a font incomplete, yet
+    // its lead-byte and page-font records are its own.
+    const Bytes bytes = Words()
+                            .add(record("Bare", listsWithWidthOfA(10), -1, 0, 0, 0, 0))
+                            .add(record("Bare", listsWithWidthOfA(20), -1, 0, 0x81, 0, 0))
+                            .add(record("KELM04_Bare", listsWithWidthOfA(30), 4, 0, 0, 0, 0))
+                            .i32(-1)
+                            .bytes;
+    FontCaching cache;
+    ASSERT_TRUE(read(cache, bytes));
+    EXPECT_EQ(cache.Caches().size(), 3u);
+    const int bare = QuillonCore::sFonts.empty() ? -1 : QuillonCore::sFonts[0].fontNumber;
+    EXPECT_EQ(cache.GetCharacterWidth(bare, 0x8141, false, false), 20);
 }
 
 TEST_F(FontCacheSectionTest, EveryTruncationReadsCleanlyAndKeepsWholeRecords) {
