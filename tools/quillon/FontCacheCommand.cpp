@@ -47,10 +47,6 @@ int codeFor(QuillonCore::FontCaching& cache, int font, char32_t c, int& holder) 
 bool cacheCharacters(QuillonCore::FontCaching& cache, const std::string& spec, int& characters,
                      std::string& error) {
     const auto colon = spec.find(':');
-    if (colon == std::string::npos || colon == 0) {
-        error = "expected PSNAME:TEXT, got '" + spec + "'";
-        return false;
-    }
     const std::string name = spec.substr(0, colon);
     const int font = FontNameToNumber(name.c_str(), false, nullptr);
     if (font < 0) {
@@ -85,6 +81,9 @@ int runWrite(const std::vector<std::string>& args) {
             specs.push_back(args[i]);
     }
     if (out.empty() || specs.empty()) return usageError(command(), "expected OUT and PSNAME:TEXT");
+    for (const std::string& spec : specs)
+        if (spec.find(':') == std::string::npos || spec.starts_with(":"))
+            return usageError(command(), "expected PSNAME:TEXT, got '" + spec + "'");
     std::string error;
     if (!setUpFonts(folders, error)) return failure(error);
     QuillonCore::FontCaching cache;
