@@ -113,7 +113,8 @@ void FontCaching::fontCacheUnicodeWrite(VelSys::fil* f) {
         const char* registered = fonnumtonam(cache->fontNumber);
         if (!cache->used || !registered) continue;
         const std::string name = registered;
-        if (isDisk(cache->fontNumber) && !cache->IsPageFont()) completeDigits(*cache);
+        if (isDisk(cache->fontNumber) && !cache->IsPageFont() && cache->twoBytePrefix == 0)
+            completeDigits(*cache);
         WriteFontCacheRecord(f, *cache, name);
     }
     VelSys::filwri32sub(f, kSectionEnd);
