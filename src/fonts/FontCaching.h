@@ -21,6 +21,10 @@
 #include "fonts/ATMFixedMatrix.h"
 #include "fonts/FontCache.h"
 
+namespace VelSys {
+class fil;
+}
+
 namespace VelDB {
 class Object;
 class SpatialTree;
@@ -30,6 +34,7 @@ class Text;
 namespace QuillonCore {
 
 class FontOutlineInterface;
+struct FontCacheRecord;
 
 // Cached outlines of disk fonts are the host's glyph outlines walked with
 // this factor (2560000 / 0x68200) around the centre of the coordinate space,
@@ -108,6 +113,25 @@ class FontCaching {
     // -1 without a current cache, else the current cache's next error number.
     int IncreaseErrorNumber();
 
+    // The job file's font-cache section (record format in FontCacheRecord.h).
+    // Writes a record for every used cache whose font has a registered name
+    // (completing the digits of disk fonts first), then -1.
+    void fontCacheUnicodeWrite(VelSys::fil* f);
+    // Reads a section up to its closing -1, or up to end (-1: the file's
+    // end), whichever comes first. interpret false only steps over it. Fonts
+    // are found by name; a font this machine lacks becomes a ghost font, and
+    // page fonts are made again for their Unicode pages. A damaged record
+    // (fields beyond its length) is skipped whole; a length that leaves the
+    // section, the end of the file or a read error end the section. True
+    // when every record was sound and the closing -1 was found.
+    // Outlines a record replaces are deleted: outline pointers handed out
+    // before stay valid only until a section is read.
+    bool fontCacheUnicodeRead(VelSys::fil* f, int version, bool interpret, int end = -1);
+    // A readable listing of every cache: number, range, page, prefix,
+    // metrics, name, and per code its Unicode value and whether it has an
+    // outline (or, without a mapping, its width).
+    void fontCacheDump(VelSys::fil* f) const;
+
     // Every cache, in order of creation (for the job-file section and dumps).
     const std::vector<std::shared_ptr<FontCache>>& Caches() const { return mCaches; }
 
@@ -126,6 +150,10 @@ class FontCaching {
     FontOutline* fontCacheTransformedOutlineGet(int font, int code);
     void AddOutlinesToFontCache(const VelDB::Text* text);
     void ReportMissingOutline(int font, int code, unsigned unicode) const;
+    // Widths and outlines of "0123456789-./+" from the disk font, for a
+    // section record.
+    void completeDigits(FontCache& cache);
+    void applySectionRecord(int font, FontCacheRecord& record);
 
     // Index of the first cache (current one first, then list order) that
     // the predicate accepts; -1 when none does.

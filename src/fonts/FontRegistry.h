@@ -70,6 +70,10 @@ void ResetWidthCache();
 // part of page 0x04, "KELMG4_Base" for its low part (low byte 0x00 to 0x20,
 // except U+0020). Empty for a code point outside the Basic Multilingual Plane.
 std::string PageFontName(int codePoint, std::string_view baseName);
+// What fongetuni gives for a font registered under name: for a name that
+// starts like a page font's ("KELM04", "KELMG4"), the page << 8, with 0x40
+// added for a high-part page; -1 for any other name.
+int PageFontNamePage(std::string_view name);
 
 // Whether a language tag ("ja", "ja-JP", "ja_JP.UTF-8") names Japanese.
 bool IsJapaneseLanguage(std::string_view tag);

@@ -40,6 +40,18 @@ std::string PageFontName(int codePoint, std::string_view baseName) {
     return name;
 }
 
+int PageFontNamePage(std::string_view name) {
+    if (name.size() <= 6 || !name.starts_with(kPageFontPrefix)) return -1;
+    const char first = name[kPageFontPrefix.size()];
+    const int second = upperHexDigit(name[kPageFontPrefix.size() + 1]);
+    if (second < 0) return -1;
+    if (first > 'F' && first < kLowPartLetter + 16)
+        return ((first - kLowPartLetter) * 16 + second) << 8;
+    const int high = upperHexDigit(first);
+    if (high < 0) return -1;
+    return ((high * 16 + second) << 8) | 0x40;
+}
+
 }  // namespace QuillonCore
 
 void fonaddunicode(int number, int codePoint) {
@@ -67,15 +79,5 @@ int fongetuni(int number) {
     using namespace QuillonCore;
     if (!isPageFont(number)) return -1;
     const char* registered = fonnumtonam(number);
-    if (!registered) return -1;
-    const std::string_view name(registered);
-    if (name.size() <= 6 || !name.starts_with(kPageFontPrefix)) return -1;
-    const char first = name[kPageFontPrefix.size()];
-    const int second = upperHexDigit(name[kPageFontPrefix.size() + 1]);
-    if (second < 0) return -1;
-    if (first > 'F' && first < kLowPartLetter + 16)
-        return ((first - kLowPartLetter) * 16 + second) << 8;
-    const int high = upperHexDigit(first);
-    if (high < 0) return -1;
-    return ((high * 16 + second) << 8) | 0x40;
+    return registered ? PageFontNamePage(registered) : -1;
 }
