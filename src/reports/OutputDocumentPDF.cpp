@@ -114,8 +114,12 @@ bool OutputDocumentPDF::NewPage() {
 bool OutputDocumentPDF::Save(const VelSys::FileSpec& file) {
     mFont.reset();
     if (!SaveContent()) return false;
-    VelSys::FileSpec folder = file;
-    if (!file.IsValid() || !folder.ToParent() || !folder.IsFolder()) return false;
+    // The file's folder must exist (a bare name lies in the current folder).
+    if (!file.IsValid()) return false;
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::path(file.GetPathUtf8()).parent_path();
+    if (!std::filesystem::is_directory(folder.empty() ? std::filesystem::path(".") : folder, ec))
+        return false;
     return Guard([&] {
         GPathName path;
         path.SetNativePathString(GString(file.GetPathUtf8(), GUTF8Encoding::GetInstance()));
