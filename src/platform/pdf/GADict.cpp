@@ -6,7 +6,7 @@
 std::optional<GADict> GADict::Cast(const GAObject& object) {
     if (object.IsDict()) return GADict(object);
     if (object.IsStream()) {
-        return GADict(GAObject(
+        return GADict(object.Sibling(
             GGuarded("reading a stream dictionary", [&] { return object.GetHandle().getDict(); })));
     }
     return std::nullopt;
@@ -17,7 +17,7 @@ bool GADict::Has(const std::string& key) const {
 }
 
 GAObject GADict::Get(const std::string& key) const {
-    return GAObject(
+    return mObject.Sibling(
         GGuarded("reading a dictionary", [&] { return mObject.GetHandle().getKey(key); }));
 }
 

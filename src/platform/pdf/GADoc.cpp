@@ -53,13 +53,14 @@ bool GADoc::HasInfoDict() const {
 GAObject GADoc::GetInfoDict() const {
     QPDF& qpdf = GetQPDF();
     return GAObject(
-        GGuarded("reading the Info dictionary", [&] { return qpdf.getTrailer().getKey("/Info"); }));
+        GGuarded("reading the Info dictionary", [&] { return qpdf.getTrailer().getKey("/Info"); }),
+        mState);
 }
 
 GADict GADoc::GetCatalog() const {
     QPDF& qpdf = GetQPDF();
-    auto catalog =
-        GADict::Cast(GAObject(GGuarded("reading the catalog", [&] { return qpdf.getRoot(); })));
+    auto catalog = GADict::Cast(
+        GAObject(GGuarded("reading the catalog", [&] { return qpdf.getRoot(); }), mState));
     if (!catalog) throw GException("reading the catalog: it is not a dictionary");
     return *catalog;
 }

@@ -31,12 +31,14 @@ class GADoc {
     int GetPageCount() const;
     // The warnings qpdf gave since the last call (repairs, damaged objects).
     std::vector<std::string> TakeWarnings();
-    // This handle lets the document go (copies keep it); later calls on
-    // this handle throw GException.
+    // This handle lets the document go (copies and the objects fetched from
+    // it keep it); later calls on this handle throw GException.
     void Close();
     bool IsOpen() const { return mState != nullptr; }
 
     QPDF& GetQPDF() const;
+    // What keeps the document alive, for objects handed out by other classes.
+    std::shared_ptr<const void> GetKeepAlive() const { return mState; }
 
   private:
     struct State;

@@ -1,18 +1,23 @@
 #pragma once
 // Any object of an open PDF document. Indirect references resolve on access;
 // a reference to an object that does not exist reads as null. Type tests never
-// throw: an object that cannot be loaded is of no type. The qpdf handle is
-// open to the component's other classes (and to code that edits documents).
+// throw: an object that cannot be loaded is of no type. Objects fetched from a
+// GADoc keep their document alive. The qpdf handle is open to the component's
+// other classes (and to code that edits documents).
 
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <memory>
 #include <optional>
 #include <string>
 
 class GAObject {
   public:
     GAObject() : mHandle(QPDFObjectHandle::newNull()) {}
-    explicit GAObject(QPDFObjectHandle handle) : mHandle(std::move(handle)) {}
+    // owner: what keeps the handle's document alive (shared with the values
+    // looked up through this object).
+    explicit GAObject(QPDFObjectHandle handle, std::shared_ptr<const void> owner = {})
+        : mHandle(std::move(handle)), mOwner(std::move(owner)) {}
 
     bool IsNull() const;
     bool IsString() const;
@@ -28,7 +33,10 @@ class GAObject {
 
     // qpdf's accessors are not const even where they only read.
     QPDFObjectHandle& GetHandle() const { return mHandle; }
+    // Another object of the same document (kept alive the same way).
+    GAObject Sibling(QPDFObjectHandle handle) const { return GAObject(std::move(handle), mOwner); }
 
   private:
     mutable QPDFObjectHandle mHandle;
+    std::shared_ptr<const void> mOwner;
 };

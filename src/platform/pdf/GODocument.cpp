@@ -92,7 +92,7 @@ GOPage GODocument::InsertPage(int index, const GRectBase& mediaBox) {
         } else {
             pages.addPageAt(page, true, all[index]);
         }
-        return GOPage(pages.getAllPages()[index]);
+        return GOPage(pages.getAllPages()[index], mDoc.GetKeepAlive());
     });
 }
 
@@ -103,7 +103,7 @@ GOPage GODocument::GetPage(int index) const {
         if (index < 0 || static_cast<std::size_t>(index) >= all.size()) {
             throw GException("page index " + std::to_string(index) + " outside the document");
         }
-        return GOPage(QPDFPageObjectHelper(all[index]));
+        return GOPage(QPDFPageObjectHelper(all[index]), mDoc.GetKeepAlive());
     });
 }
 

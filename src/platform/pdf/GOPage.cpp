@@ -6,7 +6,7 @@
 #include "platform/pdf/GErrors.h"
 
 GADict GOPage::GetDict() const {
-    return *GADict::Cast(GAObject(mPage.getObjectHandle()));
+    return *GADict::Cast(GAObject(mPage.getObjectHandle(), mOwner));
 }
 
 GRectBase GOPage::GetMediaBox() const {

@@ -1,9 +1,10 @@
 #pragma once
-// One page of a GODocument: its dictionary, media box and content. Valid as
-// long as its document is.
+// One page of a GODocument: its dictionary, media box and content. A page
+// keeps its document alive.
 
 #include <qpdf/QPDFPageObjectHelper.hh>
 
+#include <memory>
 #include <string>
 
 #include "platform/pdf/GADict.h"
@@ -11,7 +12,8 @@
 
 class GOPage {
   public:
-    explicit GOPage(QPDFPageObjectHelper page) : mPage(std::move(page)) {}
+    explicit GOPage(QPDFPageObjectHelper page, std::shared_ptr<const void> owner = {})
+        : mPage(std::move(page)), mOwner(std::move(owner)) {}
 
     GADict GetDict() const;
     GRectBase GetMediaBox() const;
@@ -24,4 +26,5 @@ class GOPage {
 
   private:
     QPDFPageObjectHelper mPage;
+    std::shared_ptr<const void> mOwner;
 };
