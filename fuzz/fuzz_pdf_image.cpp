@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     QuillonFuzz::check(image->GetWidth() > 0 && image->GetWidth() <= 65535, "JPEG width in range");
-    QuillonFuzz::check(image->GetHeight() > 0 && image->GetHeight() <= 65535, "JPEG height in range");
+    QuillonFuzz::check(image->GetHeight() > 0 && image->GetHeight() <= 65535,
+                       "JPEG height in range");
     const int n = image->GetComponents();
     QuillonFuzz::check(n == 1 || n == 3 || n == 4, "JPEG components 1, 3 or 4");
     QPDF pdf;
@@ -27,6 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     image->SetMatrix({100, 0, 0, 100, 0, 0});
     content.Append(image);
     content.WriteTo(pdf, page);
-    QuillonFuzz::check(page.getKey("/Resources").getKey("/XObject").getKey("/Im1").isStream(), "image stream written");
+    QuillonFuzz::check(page.getKey("/Resources").getKey("/XObject").getKey("/Im1").isStream(),
+                       "image stream written");
     return 0;
 }

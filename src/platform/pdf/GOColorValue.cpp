@@ -9,10 +9,13 @@ GOColorValue::GOColorValue(GOColorSpace space, std::vector<double> components)
 }
 
 void GOColorValue::Emit(GOContentWriter& out, bool stroking) const {
-    for (double v : mComponents) out.Number(v);
+    std::string operation;
+    for (double v : mComponents) operation += GOContentWriter::FormatNumber(v) + ' ';
     if (mSpace == GOColorSpace::DeviceRGB) {
-        out.Op(stroking ? "RG" : "rg");
+        operation += stroking ? "RG" : "rg";
     } else {
-        out.Op(stroking ? "K" : "k");
+        operation += stroking ? "K" : "k";
     }
+    out.SetState(stroking ? GOContentWriter::State::StrokeColor : GOContentWriter::State::FillColor,
+                 operation);
 }

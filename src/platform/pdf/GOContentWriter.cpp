@@ -86,6 +86,19 @@ GOContentWriter& GOContentWriter::String(std::string_view bytes) {
     return *this;
 }
 
+void GOContentWriter::SetState(State part, const std::string& operation) {
+    std::string& held = mState[static_cast<int>(part)];
+    if (held == operation) return;
+    held = operation;
+    Separate();
+    mBytes += operation;
+    mBytes += '\n';
+}
+
+void GOContentWriter::ForgetState() {
+    for (std::string& held : mState) held.clear();
+}
+
 GOContentWriter& GOContentWriter::Op(std::string_view op) {
     Separate();
     mBytes += op;

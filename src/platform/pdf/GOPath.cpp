@@ -18,9 +18,9 @@ const char* PaintOperator(bool stroked, GOFillType fill) {
 
 void GOPath::Emit(GOContentWriter& out, GOResources&) const {
     if (mSubPaths.empty()) return;
-    out.Op("q");
     if (mStroked) {
-        out.Number(mLineWidth).Op("w");
+        out.SetState(GOContentWriter::State::LineWidth,
+                     GOContentWriter::FormatNumber(mLineWidth) + " w");
         if (mStrokeColor) mStrokeColor->Emit(out, true);
     }
     if (mFillType != GOFillType::None && mFillColor) mFillColor->Emit(out, false);
@@ -28,5 +28,4 @@ void GOPath::Emit(GOContentWriter& out, GOResources&) const {
         if (subPath) subPath->Emit(out);
     }
     out.Op(PaintOperator(mStroked, mFillType));
-    out.Op("Q");
 }

@@ -14,6 +14,8 @@ class GOSubPath {
     void Close() { mClosed = true; }
     bool IsClosed() const { return mClosed; }
     std::size_t GetSegmentCount() const { return mSegments.size(); }
+    // A closed, axis-aligned rectangle drawn x first is written as "re".
+    bool IsRectangle() const;
     void Emit(GOContentWriter& out) const;
 
   private:

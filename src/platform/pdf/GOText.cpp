@@ -55,11 +55,12 @@ GRectBase GOText::GetBoundingBox() const {
 }
 
 void GOText::Emit(GOContentWriter& out, GOResources& resources) const {
-    out.Op("q");
     if (mFillColor) mFillColor->Emit(out, false);
     out.Op("BT");
-    out.Name(resources.FontName(*mFont)).Number(mFontSize).Op("Tf");
-    out.Number(mStroked ? 2 : 0).Op("Tr");
+    out.SetState(
+        GOContentWriter::State::Font,
+        "/" + resources.FontName(*mFont) + " " + GOContentWriter::FormatNumber(mFontSize) + " Tf");
+    out.SetState(GOContentWriter::State::RenderMode, mStroked ? "2 Tr" : "0 Tr");
     bool first = true;
     for (const Run& run : mRuns) {
         if (first || !run.matrix.IsZero()) out.Matrix(run.matrix.Concat(mMatrix)).Op("Tm");
@@ -67,5 +68,4 @@ void GOText::Emit(GOContentWriter& out, GOResources& resources) const {
         first = false;
     }
     out.Op("ET");
-    out.Op("Q");
 }
