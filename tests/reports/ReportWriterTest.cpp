@@ -171,6 +171,8 @@ TEST(ReportWriter, SavingTwiceGivesTheSameReportAndAFailedSaveSaysSo) {
     ReportWriter report(ReportWriter::REPORT_TEXT);
     report.SetTitle(u"Twice");
     report.AddRow({Text(u"cell")});
+    report.AddSection(u"On page two");
+    report.AddRow({Text(u"more")});
     const std::string first = QuillonTest::tempPath("twice-1.txt");
     const std::string second = QuillonTest::tempPath("twice-2.txt");
     ASSERT_TRUE(report.Save(VelSys::FileSpec(first)));
