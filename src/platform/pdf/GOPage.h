@@ -1,0 +1,30 @@
+#pragma once
+// One page of a GODocument: its dictionary, media box and content. A page
+// keeps its document alive.
+
+#include <qpdf/QPDFPageObjectHelper.hh>
+
+#include <memory>
+#include <string>
+
+#include "platform/pdf/GADict.h"
+#include "platform/pdf/GRectBase.h"
+
+class GOPage {
+  public:
+    explicit GOPage(QPDFPageObjectHelper page, std::shared_ptr<const void> owner = {})
+        : mPage(std::move(page)), mOwner(std::move(owner)) {}
+
+    GADict GetDict() const;
+    GRectBase GetMediaBox() const;
+    // The content streams joined and decoded (capped like any stream).
+    std::string GetContents() const;
+    // Replaces the page's content by one stream (compressed when saved).
+    void SetContents(const std::string& bytes);
+
+    QPDFPageObjectHelper& GetHelper() { return mPage; }
+
+  private:
+    QPDFPageObjectHelper mPage;
+    std::shared_ptr<const void> mOwner;
+};

@@ -1,0 +1,80 @@
+// quillon report IMAGE… -o OUT.pdf|OUT.txt [--title TEXT] [--json]: a
+// preflight report of placed images.
+
+#include <iostream>
+#include <nlohmann/json.hpp>
+
+#include "Command.h"
+#include "ImageFacts.h"
+#include "PreflightReport.h"
+
+namespace Quillon {
+
+namespace {
+
+int runReport(const std::vector<std::string>& args) {
+    const Command& command = *CommandRegistry::find("report");
+    std::vector<std::string> inputs;
+    std::string out, title = "Preflight report";
+    bool asJson = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "-o" || args[i] == "--title") && i + 1 >= args.size())
+            return usageError(command, args[i] + " needs a value");
+        if (args[i] == "-o")
+            out = args[++i];
+        else if (args[i] == "--title")
+            title = args[++i];
+        else if (args[i] == "--json")
+            asJson = true;
+        else if (args[i].rfind("--", 0) == 0)
+            return usageError(command, "unexpected argument '" + args[i] + "'");
+        else
+            inputs.push_back(args[i]);
+    }
+    if (inputs.empty()) return usageError(command, "no image given");
+    if (out.empty() && !asJson) return usageError(command, "no output file given (-o)");
+    std::vector<ImageFacts> images;
+    int status = kExitSuccess;
+    for (const std::string& path : inputs) {
+        ImageFacts facts;
+        std::string error;
+        if (!CollectImageFacts(path, facts, error)) {
+            std::cerr << "quillon report: " << path << ": " << error << "\n";
+            status = kExitFailure;
+            continue;
+        }
+        if (!facts.readable) status = kExitFailure;
+        images.push_back(std::move(facts));
+    }
+    if (asJson) {
+        nlohmann::json list = nlohmann::json::array();
+        for (const ImageFacts& facts : images) list.push_back(facts.ToJson());
+        std::cout << list.dump(2) << "\n";
+    }
+    if (!out.empty()) {
+        int pages = 0;
+        if (!WritePreflightReport(images, title, out, pages)) {
+            std::cerr << "quillon report: cannot write " << out << "\n";
+            return kExitFailure;
+        }
+        if (!asJson)
+            std::cout << "wrote " << out << ": " << images.size() << " images, " << pages
+                      << " pages\n";
+    }
+    return status;
+}
+
+const CommandRegistration kReport{
+    {"report", "IMAGE... -o OUT.pdf|OUT.txt [--title TEXT] [--json]",
+     "Write a preflight report of images",
+     "One section per image: a thumbnail (PDF only), file type, size in pixels and at its\n"
+     "resolution, resolution, colour model, bit depth, compression, ICC profile length,\n"
+     "clipping path name, and one row per separation (with a patch of its CMYK\n"
+     "equivalent) or extra channel. OUT.txt gives plain text, anything else PDF; long\n"
+     "reports run over pages with page numbers. --json prints the same facts.\n"
+     "Exit 1 when an image cannot be read or the report cannot be written.",
+     runReport}};
+
+}  // namespace
+
+}  // namespace Quillon
