@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "interop/PacifierCache.h"
+#include "services/Localization.h"
 #include "services/Status.h"
 #include "support/PdfTestFiles.h"
 #include "support/TestSupport.h"
@@ -101,7 +102,7 @@ TEST(Pacifier, FailuresAreToldThrownAndLeaveNoFile) {
                   }),
                   c.code);
         ASSERT_FALSE(said.said().empty());
-        EXPECT_EQ(said.said().front().text, c.told);
+        EXPECT_EQ(said.said().front().text, QuillonCore::GetLocalizedUTF8String(c.told, ""));
         EXPECT_EQ(filesIn(folder), 0u);
     }
     QuillonCore::Status::SetCancelled(true);
