@@ -2,8 +2,6 @@
 // the values read from PDF files made by qpdf in the test.
 
 #include <gtest/gtest.h>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
 
 #include <cstdlib>
 #include <filesystem>
@@ -20,15 +18,6 @@
 using VelSys::FileSpec;
 
 namespace {
-
-std::string flate(const std::string& data) {
-    Pl_Buffer out("out");
-    Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
-    deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    deflate.finish();
-    auto buffer = out.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-}
 
 FileSpec pdfFile(const std::string& name, const std::function<void(QPDF&)>& edit) {
     const std::string path = QuillonTest::tempPath(name);
@@ -192,13 +181,13 @@ TEST_F(PdfReadersTest, MissingOrMistypedValuesLeaveTheOutputs) {
 TEST_F(PdfReadersTest, ReadTheXmpStreamDecodedAndCapped) {
     const std::string xml = "<?xpacket begin?><x:xmpmeta/><?xpacket end='w'?>";
     const FileSpec packed = pdfFile("xmp.pdf", [&](QPDF& pdf) {
-        pdf.getRoot().replaceKey("/Metadata",
-                                 QuillonTest::rawStream(pdf, flate(xml), "/FlateDecode"));
+        pdf.getRoot().replaceKey(
+            "/Metadata", QuillonTest::rawStream(pdf, QuillonTest::flate(xml), "/FlateDecode"));
     });
     const FileSpec bomb = pdfFile("xmp-bomb.pdf", [&](QPDF& pdf) {
         pdf.getRoot().replaceKey(
-            "/Metadata",
-            QuillonTest::rawStream(pdf, flate(std::string(65 << 20, ' ')), "/FlateDecode"));
+            "/Metadata", QuillonTest::rawStream(pdf, QuillonTest::flate(std::string(65 << 20, ' ')),
+                                                "/FlateDecode"));
     });
     std::string out;
     EXPECT_TRUE(VelPDF::getMetadata(packed, out));
