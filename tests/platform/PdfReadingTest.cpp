@@ -3,8 +3,6 @@
 // under a cap, encrypted and damaged files.
 
 #include <gtest/gtest.h>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/Pl_Flate.hh>
 
 #include <cstdlib>
 
@@ -16,15 +14,6 @@
 #include "support/TestSupport.h"
 
 namespace {
-
-std::string flate(const std::string& data) {
-    Pl_Buffer out("out");
-    Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
-    deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
-    deflate.finish();
-    auto buffer = out.getBufferSharedPointer();
-    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
-}
 
 GADoc open(const std::string& bytes) {
     return GADoc(bytes, "test.pdf");
@@ -79,11 +68,12 @@ TEST(PdfReading, StringsAreTheStoredBytes) {
 TEST(PdfReading, StreamsDecodeUnderACap) {
     const std::string xml = "<x:xmpmeta>packet</x:xmpmeta>";
     constexpr std::size_t kCap = 1 << 20;
-    const std::string bomb = flate(std::string(kCap + 1, '\0'));
+    const std::string bomb = QuillonTest::flate(std::string(kCap + 1, '\0'));
     const std::string bytes = QuillonTest::pdfBytes([&](QPDF& pdf) {
         QPDFObjectHandle root = pdf.getRoot();
         root.replaceKey("/Plain", QuillonTest::rawStream(pdf, xml));
-        root.replaceKey("/Packed", QuillonTest::rawStream(pdf, flate(xml), "/FlateDecode"));
+        root.replaceKey("/Packed",
+                        QuillonTest::rawStream(pdf, QuillonTest::flate(xml), "/FlateDecode"));
         root.replaceKey("/Bomb", QuillonTest::rawStream(pdf, bomb, "/FlateDecode"));
         root.replaceKey("/Photo",
                         QuillonTest::rawStream(pdf, "\xFF\xD8 not decoded", "/DCTDecode"));

@@ -1,6 +1,8 @@
 #include "support/PdfTestFiles.h"
 
 #include <qpdf/Buffer.hh>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/Pl_Flate.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
@@ -25,6 +27,15 @@ std::string pdfBytes(const std::function<void(QPDF&)>& edit) {
     writer.setDecodeLevel(qpdf_dl_none);
     writer.write();
     auto buffer = writer.getBufferSharedPointer();
+    return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
+}
+
+std::string flate(const std::string& data) {
+    Pl_Buffer out("out");
+    Pl_Flate deflate("deflate", &out, Pl_Flate::a_deflate);
+    deflate.write(reinterpret_cast<const unsigned char*>(data.data()), data.size());
+    deflate.finish();
+    auto buffer = out.getBufferSharedPointer();
     return std::string(reinterpret_cast<const char*>(buffer->getBuffer()), buffer->getSize());
 }
 

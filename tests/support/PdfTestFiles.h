@@ -13,6 +13,9 @@ namespace QuillonTest {
 // A one-page PDF (A4, empty content) after edit has changed it, as bytes.
 std::string pdfBytes(const std::function<void(QPDF&)>& edit = {});
 
+// The data deflated (for /FlateDecode streams).
+std::string flate(const std::string& data);
+
 // The bytes of a file; writes bytes to a file.
 std::string readBytes(const std::string& path);
 void writeBytes(const std::string& path, const std::string& bytes);

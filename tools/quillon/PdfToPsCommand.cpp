@@ -1,0 +1,100 @@
+// quillon pdf2ps IN.pdf OUT.ps [--first N] [--count M]: pages of a PDF as
+// PostScript through the pacifier, with progress and Ctrl-C.
+
+#include <sys/stat.h>
+
+#include <csignal>
+#include <filesystem>
+#include <iostream>
+
+#include "Command.h"
+#include "interop/Pacifier.h"
+#include "platform/velgen/Messages.h"
+#include "services/Status.h"
+
+namespace Quillon {
+
+namespace {
+
+void onInterrupt(int) {
+    QuillonCore::Status::SetCancelled(true);
+}
+
+void showProgress(const char* text) {
+    std::cerr << "\r" << text << std::flush;
+}
+
+bool parseCount(const std::string& text, int& value) {
+    try {
+        std::size_t used = 0;
+        value = std::stoi(text, &used);
+        return used == text.size();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The converted file reaches OUT whole or not at all.
+bool publish(const std::string& from, const std::string& to) {
+    std::error_code error;
+    const std::string partial = to + ".partial";
+    std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing,
+                               error);
+    // The pacifier's file is private to this user; OUT gets the usual mode.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (!error)
+        std::filesystem::permissions(partial, static_cast<std::filesystem::perms>(0666 & ~mask),
+                                     error);
+    if (!error) std::filesystem::rename(partial, to, error);
+    if (error) std::filesystem::remove(partial);
+    return !error;
+}
+
+int runPdfToPs(const std::vector<std::string>& args) {
+    const Command& command = *CommandRegistry::find("pdf2ps");
+    std::vector<std::string> files;
+    int first = -1, count = 1;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if ((args[i] == "--first" || args[i] == "--count") && i + 1 < args.size()) {
+            if (!parseCount(args[i + 1], args[i] == "--first" ? first : count))
+                return usageError(command, "not a number: '" + args[i + 1] + "'");
+            ++i;
+        } else if (args[i].rfind("--", 0) != 0 && files.size() < 2) {
+            files.push_back(args[i]);
+        } else {
+            return usageError(command, "unexpected argument '" + args[i] + "'");
+        }
+    }
+    if (files.size() != 2) return usageError(command, "give IN.pdf and OUT.ps");
+    if (first == -1 && count != 1) first = 1;
+    auto previous = std::signal(SIGINT, onInterrupt);
+    QuillonCore::Status::SetCancelled(false);
+    int status = kExitSuccess;
+    try {
+        QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0, showProgress,
+                                       nullptr, nullptr, false);
+        std::cerr << "\n";
+        if (!publish(pacifier.GetPSFileSpec().GetPathUtf8(), files[1])) {
+            std::cerr << "quillon pdf2ps: cannot write " << files[1] << "\n";
+            status = kExitFailure;
+        }
+    } catch (int code) {
+        std::cerr << "\nquillon pdf2ps: conversion failed (code " << code << ")\n";
+        status = kExitFailure;
+    }
+    std::signal(SIGINT, previous);
+    return status;
+}
+
+const CommandRegistration kPdfToPs{
+    {"pdf2ps", "IN.pdf OUT.ps [--first N] [--count M]", "Convert PDF pages to PostScript",
+     "Converts pages of IN.pdf (from 1; all of them without --first) to PostScript\n"
+     "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
+     "written only when the conversion succeeded. Exit 1 when it failed (the\n"
+     "reason is printed), 2 for bad usage.",
+     runPdfToPs}};
+
+}  // namespace
+
+}  // namespace Quillon
