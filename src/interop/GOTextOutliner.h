@@ -1,0 +1,50 @@
+#pragma once
+// Rewrites one content stream: every text run shown in a font the selector
+// calls affected becomes the filled (stroked, clipping) paths of its glyphs
+// inside marked content that keeps the run's bytes; other runs are written
+// again as text at the position they had. A small interpreter of the text
+// state (Tf Tm Td TD T* TL Tc Tw Tz Ts Tr Tj TJ ' " q Q) follows the
+// positions; text objects without an affected run are copied unchanged.
+
+#include <qpdf/QPDFObjectHandle.hh>
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/pdf/GOContentStream.h"
+#include "platform/pdf/GOEmbeddedFont.h"
+
+namespace QuillonCore {
+
+class GOTextOutliner {
+  public:
+    struct Result {
+        std::string content;                    // the new stream's bytes
+        int outlinedRuns = 0;                   // runs turned into outlines
+        int keptRuns = 0;                       // affected runs kept as text
+        std::set<std::string> fontsOutlined;    // resource names of affected fonts met
+        std::set<std::string> fontsReferenced;  // names a Tf of the output uses
+        std::vector<std::string> xobjects;      // names painted with Do
+    };
+
+    // Rewrites content whose fonts are looked up in resources (a dictionary
+    // or null). Errors of the PDF layer go to the installed error reporter.
+    Result Rewrite(const GPdf::GOContentStream& content, QPDFObjectHandle resources);
+
+    struct FontEntry {
+        bool affected = false;
+        std::shared_ptr<GPdf::GOEmbeddedFont> outlines;  // null: cannot outline
+        std::shared_ptr<GPdf::GOEmbeddedFont> metrics;
+    };
+    FontEntry& FontFor(QPDFObjectHandle font);
+
+  private:
+    // Fonts are shared between streams and pages: loaded once per object.
+    std::map<QPDFObjGen, FontEntry> mFonts;
+    std::vector<std::unique_ptr<FontEntry>> mDirectFonts;
+};
+
+}  // namespace QuillonCore

@@ -1,0 +1,224 @@
+#include "interop/OutlineCFFText.h"
+
+#include <unistd.h>
+#include <qpdf/Pl_Buffer.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFExc.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFSystemError.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <algorithm>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+
+#include "interop/GOTextOutliner.h"
+#include "interop/pdfCFFEmbeddErrorReporter.h"
+#include "platform/pdf/GOContentStream.h"
+
+namespace QuillonCore {
+
+namespace {
+
+// Forms inside forms deeper than this are left alone (real files nest a few
+// levels; a cycle is caught earlier by the set of forms seen).
+constexpr int kMaxFormDepth = 32;
+
+// The streams that draw with one resource dictionary (a page and the forms
+// that inherit its resources, or a form with resources of its own), and what
+// their rewriting left of its fonts.
+struct ResourceOwner {
+    QPDFObjectHandle owner;      // page dictionary or form stream
+    QPDFObjectHandle resources;  // may be null
+    std::set<std::string> outlined;
+    std::set<std::string> referenced;
+};
+
+std::string bytesOf(Pl_Buffer& buffer) {
+    std::unique_ptr<Buffer> data(buffer.getBuffer());
+    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+}
+
+class DocumentOutliner {
+  public:
+    explicit DocumentOutliner(QPDF& pdf) : mPdf(pdf) {}
+
+    // Outlines one page and the forms it paints; the number of runs.
+    int page(QPDFPageObjectHelper& page);
+    void dropUnusedFonts();
+    int kept() const { return mKept; }
+
+  private:
+    GOTextOutliner::Result rewrite(const std::string& data, std::size_t owner);
+    void forms(const std::vector<std::string>& names, std::size_t owner, int depth);
+    int mOutlinedNow = 0;
+    QPDF& mPdf;
+    GOTextOutliner mOutliner;
+    std::vector<ResourceOwner> mOwners;
+    // Forms are shared between pages: each is outlined once, and kept
+    // alive here so that its identity cannot be taken by another object.
+    std::set<QPDFObjGen> mFormsSeen;
+    int mKept = 0;
+};
+
+GOTextOutliner::Result DocumentOutliner::rewrite(const std::string& data, std::size_t owner) {
+    GPdf::GOContentStream content(data);
+    GOTextOutliner::Result result = mOutliner.Rewrite(content, mOwners[owner].resources);
+    mOutlinedNow += result.outlinedRuns;
+    mKept += result.keptRuns;
+    ResourceOwner& o = mOwners[owner];
+    o.outlined.insert(result.fontsOutlined.begin(), result.fontsOutlined.end());
+    if (result.outlinedRuns > 0) {
+        o.referenced.insert(result.fontsReferenced.begin(), result.fontsReferenced.end());
+        return result;
+    }
+    // The stream stays as it was: every font it names stays.
+    for (const auto& op : content.Operations())
+        if (op.op == "Tf" && !op.operands.empty() && op.operands[0].isName())
+            o.referenced.insert(op.operands[0].getName());
+    return result;
+}
+
+int DocumentOutliner::page(QPDFPageObjectHelper& page) {
+    mOutlinedNow = 0;
+    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
+    mOwners.push_back({page.getObjectHandle(), resources, {}, {}});
+    const std::size_t owner = mOwners.size() - 1;
+    Pl_Buffer buffer("page contents");
+    page.pipeContents(&buffer);
+    GOTextOutliner::Result result = rewrite(bytesOf(buffer), owner);
+    if (result.outlinedRuns > 0)
+        page.getObjectHandle().replaceKey("/Contents",
+                                          QPDFObjectHandle::newStream(&mPdf, result.content));
+    forms(result.xobjects, owner, 0);
+    return mOutlinedNow;
+}
+
+void DocumentOutliner::forms(const std::vector<std::string>& names, std::size_t owner, int depth) {
+    if (depth >= kMaxFormDepth || !mOwners[owner].resources.isDictionary()) return;
+    QPDFObjectHandle xobjects = mOwners[owner].resources.getKey("/XObject");
+    if (!xobjects.isDictionary()) return;
+    for (const std::string& name : names) {
+        QPDFObjectHandle form = xobjects.getKey(name);
+        if (!form.isStream() || !form.getDict().getKey("/Subtype").isNameAndEquals("/Form"))
+            continue;
+        if (form.isIndirect() && !mFormsSeen.insert(form.getObjGen()).second) continue;
+        QPDFObjectHandle own = form.getDict().getKey("/Resources");
+        std::size_t formOwner = owner;
+        if (own.isDictionary()) {
+            mOwners.push_back({form, own, {}, {}});
+            formOwner = mOwners.size() - 1;
+        }
+        std::shared_ptr<Buffer> data = form.getStreamData(qpdf_dl_generalized);
+        const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+        GOTextOutliner::Result result = rewrite(bytes, formOwner);
+        if (result.outlinedRuns > 0)
+            form.replaceStreamData(result.content, QPDFObjectHandle::newNull(),
+                                   QPDFObjectHandle::newNull());
+        forms(result.xobjects, formOwner, depth + 1);
+    }
+}
+
+void DocumentOutliner::dropUnusedFonts() {
+    for (ResourceOwner& o : mOwners) {
+        std::vector<std::string> unused;
+        std::set_difference(o.outlined.begin(), o.outlined.end(), o.referenced.begin(),
+                            o.referenced.end(), std::back_inserter(unused));
+        if (unused.empty() || !o.resources.isDictionary()) continue;
+        QPDFObjectHandle fonts = o.resources.getKey("/Font");
+        if (!fonts.isDictionary()) continue;
+        // Copies: the dictionaries may be shared with pages out of range.
+        QPDFObjectHandle newFonts = fonts.shallowCopy();
+        for (const std::string& name : unused) newFonts.removeKey(name);
+        QPDFObjectHandle newResources = o.resources.shallowCopy();
+        newResources.replaceKey("/Font", newFonts);
+        QPDFObjectHandle dict = o.owner.isStream() ? o.owner.getDict() : o.owner;
+        dict.replaceKey("/Resources", newResources);
+    }
+}
+
+bool sameFile(const VelSys::FileSpec& a, const VelSys::FileSpec& b) {
+    std::error_code error;
+    if (std::filesystem::equivalent(a.GetPathUtf8(), b.GetPathUtf8(), error)) return true;
+    return std::filesystem::weakly_canonical(a.GetPathUtf8(), error) ==
+           std::filesystem::weakly_canonical(b.GetPathUtf8(), error);
+}
+
+// Written beside the output and renamed over it only when complete.
+void save(QPDF& pdf, const std::string& path) {
+    const std::string temporary = path + ".part" + std::to_string(getpid());
+    try {
+        QPDFWriter writer(pdf, temporary.c_str());
+        writer.setCompressStreams(true);
+        writer.setObjectStreamMode(qpdf_o_generate);
+        writer.write();
+        std::filesystem::rename(temporary, path);
+    } catch (...) {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        throw;
+    }
+}
+
+int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int firstPage,
+            int lastPage, CFFOutlineReport& report, pdfCFFEmbeddErrorReporter& errors) {
+    QPDF pdf;
+    pdf.setSuppressWarnings(true);
+    try {
+        pdf.processFile(input.GetPathUtf8().c_str());
+    } catch (std::exception const& e) {
+        errors.Report(std::string("cannot open: ") + e.what());
+        return -1;
+    }
+    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
+    const int count = static_cast<int>(pages.size());
+    const int first = std::max(firstPage, 0);
+    const int last = lastPage < 0 ? count - 1 : std::min(lastPage, count - 1);
+    if (first > last) return 0;
+    report.firstPage = first;
+    DocumentOutliner outliner(pdf);
+    int outlined = 0;
+    for (int i = first; i <= last; ++i) {
+        const int keptBefore = outliner.kept();
+        const int runs = outliner.page(pages[static_cast<std::size_t>(i)]);
+        report.outlinedRuns.push_back(runs);
+        report.keptRuns.push_back(outliner.kept() - keptBefore);
+        outlined += runs;
+    }
+    if (outlined == 0) return 0;
+    outliner.dropUnusedFonts();
+    save(pdf, output.GetPathUtf8());
+    return 1;
+}
+
+}  // namespace
+
+int OutlineCFFText(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int firstPage,
+                   int lastPage) {
+    return OutlineCFFText(input, output, firstPage, lastPage, nullptr);
+}
+
+int OutlineCFFText(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int firstPage,
+                   int lastPage, CFFOutlineReport* report) {
+    CFFOutlineReport ignored;
+    CFFOutlineReport& out = report ? *report : ignored;
+    out = CFFOutlineReport{};
+    // Writing over the input would destroy it while it is read.
+    if (sameFile(input, output)) return -1;
+    pdfCFFEmbeddErrorReporter errors;
+    pdfCFFEmbeddErrorReporter::Scope installed(errors);
+    int result;
+    try {
+        result = outline(input, output, firstPage, lastPage, out, errors);
+    } catch (std::exception const& e) {
+        errors.Report(e.what());
+        return -1;
+    }
+    return errors.HasError() ? -1 : result;
+}
+
+}  // namespace QuillonCore
