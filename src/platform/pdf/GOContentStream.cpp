@@ -3,6 +3,7 @@
 #include <qpdf/QPDFExc.hh>
 #include <qpdf/QPDFSystemError.hh>
 
+#include <algorithm>
 #include <exception>
 
 namespace GPdf {
@@ -55,9 +56,12 @@ GOContentStream::GOContentStream(std::string data) : mData(std::move(data)) {
     for (auto const& warning : scratch.getWarnings()) mWarnings.emplace_back(warning.what());
     // Offsets come from qpdf; an operation whose bytes do not lie inside the
     // data cannot be copied and is dropped.
-    std::erase_if(mOperations, [this](const GOOperation& operation) {
-        return operation.begin > operation.end || operation.end > mData.size();
-    });
+    mOperations.erase(std::remove_if(mOperations.begin(), mOperations.end(),
+                                     [this](const GOOperation& operation) {
+                                         return operation.begin > operation.end ||
+                                                operation.end > mData.size();
+                                     }),
+                      mOperations.end());
 }
 
 std::string_view GOContentStream::Source(const GOOperation& operation) const {
