@@ -293,10 +293,7 @@ void StreamRewriter::verbatimTextObject(std::size_t first, std::size_t last) {
         }
         if (op.op == "Tj" || op.op == "TJ" || op.op == "'" || op.op == "\"") {
             const Font font = currentFont();
-            if (font.affected) {
-                ++mResult.keptRuns;
-                mResult.fontsOutlined.insert(state().font);
-            }
+            if (font.affected) ++mResult.keptRuns;
         }
         copy(op);
     }
@@ -365,7 +362,6 @@ void StreamRewriter::show(const GPdf::GOOperation& op) {
         pieces.push_back({true, op.operands[stringAt].getStringValue(), 0});
     }
     const Font font = currentFont();
-    if (font.affected) mResult.fontsOutlined.insert(state().font);
     if (font.affected && font.outlines) {
         outlineRun(pieces, font);
         ++mOutlined;

@@ -25,7 +25,6 @@ class GOTextOutliner {
         std::string content;                    // the new stream's bytes
         int outlinedRuns = 0;                   // runs turned into outlines
         int keptRuns = 0;                       // affected runs kept as text
-        std::set<std::string> fontsOutlined;    // resource names of affected fonts met
         std::set<std::string> fontsReferenced;  // names a Tf of the output uses
         std::vector<std::string> xobjects;      // names painted with Do
     };

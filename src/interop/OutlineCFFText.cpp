@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 
+#include "interop/CFFTextSelector.h"
 #include "interop/GOTextOutliner.h"
 #include "interop/pdfCFFEmbeddErrorReporter.h"
 #include "platform/pdf/GOContentStream.h"
@@ -34,7 +35,7 @@ constexpr int kMaxFormDepth = 32;
 struct ResourceOwner {
     QPDFObjectHandle owner;      // page dictionary or form stream
     QPDFObjectHandle resources;  // may be null
-    std::set<std::string> outlined;
+    bool changed = false;        // a stream drawing with them was rewritten
     std::set<std::string> referenced;
 };
 
@@ -71,8 +72,8 @@ GOTextOutliner::Result DocumentOutliner::rewrite(const std::string& data, std::s
     mOutlinedNow += result.outlinedRuns;
     mKept += result.keptRuns;
     ResourceOwner& o = mOwners[owner];
-    o.outlined.insert(result.fontsOutlined.begin(), result.fontsOutlined.end());
     if (result.outlinedRuns > 0) {
+        o.changed = true;
         o.referenced.insert(result.fontsReferenced.begin(), result.fontsReferenced.end());
         return result;
     }
@@ -86,7 +87,7 @@ GOTextOutliner::Result DocumentOutliner::rewrite(const std::string& data, std::s
 int DocumentOutliner::page(QPDFPageObjectHelper& page) {
     mOutlinedNow = 0;
     QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-    mOwners.push_back({page.getObjectHandle(), resources, {}, {}});
+    mOwners.push_back({page.getObjectHandle(), resources, false, {}});
     const std::size_t owner = mOwners.size() - 1;
     Pl_Buffer buffer("page contents");
     page.pipeContents(&buffer);
@@ -95,6 +96,8 @@ int DocumentOutliner::page(QPDFPageObjectHelper& page) {
         page.getObjectHandle().replaceKey("/Contents",
                                           QPDFObjectHandle::newStream(&mPdf, result.content));
     forms(result.xobjects, owner, 0);
+    // An outlined page lists no affected font its own content does not use.
+    if (mOutlinedNow > 0) mOwners[owner].changed = true;
     return mOutlinedNow;
 }
 
@@ -110,7 +113,7 @@ void DocumentOutliner::forms(const std::vector<std::string>& names, std::size_t 
         QPDFObjectHandle own = form.getDict().getKey("/Resources");
         std::size_t formOwner = owner;
         if (own.isDictionary()) {
-            mOwners.push_back({form, own, {}, {}});
+            mOwners.push_back({form, own, false, {}});
             formOwner = mOwners.size() - 1;
         }
         std::shared_ptr<Buffer> data = form.getStreamData(qpdf_dl_generalized);
@@ -125,12 +128,16 @@ void DocumentOutliner::forms(const std::vector<std::string>& names, std::size_t 
 
 void DocumentOutliner::dropUnusedFonts() {
     for (ResourceOwner& o : mOwners) {
-        std::vector<std::string> unused;
-        std::set_difference(o.outlined.begin(), o.outlined.end(), o.referenced.begin(),
-                            o.referenced.end(), std::back_inserter(unused));
-        if (unused.empty() || !o.resources.isDictionary()) continue;
+        if (!o.changed || !o.resources.isDictionary()) continue;
         QPDFObjectHandle fonts = o.resources.getKey("/Font");
         if (!fonts.isDictionary()) continue;
+        // Affected fonts no stream of the owner names any more (or named
+        // before) would still be listed as the page's fonts.
+        std::vector<std::string> unused;
+        for (const std::string& name : fonts.getKeys())
+            if (!o.referenced.count(name) && CFFTextSelector::IsAffected(fonts.getKey(name)))
+                unused.push_back(name);
+        if (unused.empty()) continue;
         // Copies: the dictionaries may be shared with pages out of range.
         QPDFObjectHandle newFonts = fonts.shallowCopy();
         for (const std::string& name : unused) newFonts.removeKey(name);

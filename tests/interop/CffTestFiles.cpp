@@ -128,7 +128,7 @@ std::string cairoPdf(const std::string& name) {
 }
 
 std::string withContent(const std::string& ghostscriptPdf, const std::string& name,
-                        const std::string& content) {
+                        const std::string& content, const std::string& formContent) {
     const std::string pdf = QuillonTest::tempPath(name);
     QPDF in;
     in.processFile(ghostscriptPdf.c_str());
@@ -153,6 +153,17 @@ std::string withContent(const std::string& ghostscriptPdf, const std::string& na
     newFonts.replaceKey("/H", in.makeIndirectObject(plain));
     QPDFObjectHandle resources = QPDFObjectHandle::newDictionary();
     resources.replaceKey("/Font", newFonts);
+    if (!formContent.empty()) {
+        QPDFObjectHandle form = QPDFObjectHandle::newStream(&in, formContent);
+        form.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+        form.getDict().replaceKey("/BBox", QPDFObjectHandle::parse("[0 0 612 792]"));
+        QPDFObjectHandle formResources = QPDFObjectHandle::newDictionary();
+        formResources.replaceKey("/Font", newFonts.shallowCopy());
+        form.getDict().replaceKey("/Resources", formResources);
+        QPDFObjectHandle xobjects = QPDFObjectHandle::newDictionary();
+        xobjects.replaceKey("/X", form);
+        resources.replaceKey("/XObject", xobjects);
+    }
     page.getObjectHandle().replaceKey("/Resources", resources);
     page.getObjectHandle().replaceKey("/Contents", QPDFObjectHandle::newStream(&in, content));
     QPDFWriter writer(in, pdf.c_str());

@@ -25,9 +25,10 @@ std::string cairoPdf(const std::string& name);
 
 // A copy of a Ghostscript PDF of one page whose content is replaced by
 // content, where "/F" names the Times-Roman font of the page and "/H" a
-// font without an embedded program.
+// font without an embedded program. With formContent, "/X" names a form
+// XObject of that content with resources of its own (the same two fonts).
 std::string withContent(const std::string& ghostscriptPdf, const std::string& name,
-                        const std::string& content);
+                        const std::string& content, const std::string& formContent = "");
 
 // The names of the fonts pdffonts lists for a page (from 1).
 std::vector<std::string> fontTypes(const std::string& pdf, int page);

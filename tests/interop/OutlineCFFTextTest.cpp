@@ -135,6 +135,24 @@ TEST(OutlineCFFText, OtherRunsStayTextInPlace) {
     EXPECT_EQ(CffTest::fontTypes(out, 1).size(), 1u);
 }
 
+// A form painted twice is outlined once, in its own stream, and loses the
+// fonts it no longer uses; the page keeps its plain text.
+TEST(OutlineCFFText, FormsPaintedTwiceAreOutlinedOnce) {
+    const std::string in = CffTest::withContent(
+        ghostscriptFile(), "form.pdf",
+        "q /X Do Q q 1 0 0 1 0 -100 cm /X Do Q BT /H 20 Tf 72 300 Td (plain) Tj ET",
+        "BT /F 30 Tf 72 600 Td (Hello) Tj /H 20 Tf ( form) Tj ET");
+    const std::string out = QuillonTest::tempPath("out.pdf");
+    CFFOutlineReport report;
+    ASSERT_EQ(outline(in, out, -1, -1, &report), 1);
+    EXPECT_EQ(report.outlinedRuns, std::vector<int>{1});
+    EXPECT_LE(CffTest::pixelDifference(in, out, 1), kMaxPixelDifference);
+    const std::string text = CffTest::pageText(out, 1);
+    EXPECT_EQ(count(text, "form"), 2);
+    EXPECT_EQ(text.find("Hello"), std::string::npos);
+    EXPECT_EQ(CffTest::fontTypes(out, 1).size(), 1u);
+}
+
 TEST(OutlineCFFText, NothingToOutlineWritesNothing) {
     const std::string in = CffTest::withContent(ghostscriptFile(), "plain.pdf",
                                                 "BT /H 20 Tf 72 500 Td (plain text) Tj ET");
