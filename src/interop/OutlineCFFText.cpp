@@ -1,25 +1,21 @@
 #include "interop/OutlineCFFText.h"
 
-#include <unistd.h>
-#include <qpdf/Pl_Buffer.hh>
-#include <qpdf/QPDF.hh>
-#include <qpdf/QPDFExc.hh>
-#include <qpdf/QPDFPageDocumentHelper.hh>
-#include <qpdf/QPDFPageObjectHelper.hh>
-#include <qpdf/QPDFSystemError.hh>
-#include <qpdf/QPDFWriter.hh>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <qpdf/QPDFObjectHandle.hh>
 #include <set>
 #include <string>
 
 #include "interop/CFFTextSelector.h"
 #include "interop/GOTextOutliner.h"
 #include "interop/pdfCFFEmbeddErrorReporter.h"
+#include "platform/pdf/GAStream.h"
+#include "platform/pdf/GException.h"
 #include "platform/pdf/GOContentStream.h"
+#include "platform/pdf/GODocument.h"
+#include "platform/pdf/GUTF8Encoding.h"
 
 namespace QuillonCore {
 
@@ -39,17 +35,10 @@ struct ResourceOwner {
     std::set<std::string> referenced;
 };
 
-std::string bytesOf(Pl_Buffer& buffer) {
-    std::unique_ptr<Buffer> data(buffer.getBuffer());
-    return std::string(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-}
-
 class DocumentOutliner {
   public:
-    explicit DocumentOutliner(QPDF& pdf) : mPdf(pdf) {}
-
     // Outlines one page and the forms it paints; the number of runs.
-    int page(QPDFPageObjectHelper& page);
+    int page(GOPage page);
     void dropUnusedFonts();
     int kept() const { return mKept; }
 
@@ -57,7 +46,6 @@ class DocumentOutliner {
     GOTextOutliner::Result rewrite(const std::string& data, std::size_t owner);
     void forms(const std::vector<std::string>& names, std::size_t owner, int depth);
     int mOutlinedNow = 0;
-    QPDF& mPdf;
     GOTextOutliner mOutliner;
     std::vector<ResourceOwner> mOwners;
     // Forms are shared between pages: each is outlined once, and kept
@@ -84,17 +72,13 @@ GOTextOutliner::Result DocumentOutliner::rewrite(const std::string& data, std::s
     return result;
 }
 
-int DocumentOutliner::page(QPDFPageObjectHelper& page) {
+int DocumentOutliner::page(GOPage page) {
     mOutlinedNow = 0;
-    QPDFObjectHandle resources = page.getAttribute("/Resources", false);
-    mOwners.push_back({page.getObjectHandle(), resources, false, {}});
+    QPDFObjectHandle resources = page.GetHelper().getAttribute("/Resources", false);
+    mOwners.push_back({page.GetHelper().getObjectHandle(), resources, false, {}});
     const std::size_t owner = mOwners.size() - 1;
-    Pl_Buffer buffer("page contents");
-    page.pipeContents(&buffer);
-    GOTextOutliner::Result result = rewrite(bytesOf(buffer), owner);
-    if (result.outlinedRuns > 0)
-        page.getObjectHandle().replaceKey("/Contents",
-                                          QPDFObjectHandle::newStream(&mPdf, result.content));
+    GOTextOutliner::Result result = rewrite(page.GetContents(), owner);
+    if (result.outlinedRuns > 0) page.SetContents(result.content);
     forms(result.xobjects, owner, 0);
     // An outlined page lists no affected font its own content does not use.
     if (mOutlinedNow > 0) mOwners[owner].changed = true;
@@ -116,9 +100,10 @@ void DocumentOutliner::forms(const std::vector<std::string>& names, std::size_t 
             mOwners.push_back({form, own, false, {}});
             formOwner = mOwners.size() - 1;
         }
-        std::shared_ptr<Buffer> data = form.getStreamData(qpdf_dl_generalized);
-        const std::string bytes(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
-        GOTextOutliner::Result result = rewrite(bytes, formOwner);
+        GBuffer bytes;
+        if (!GAStream::Cast(GAObject(form))->GetContents(bytes))
+            throw GException("a form's content cannot be decoded");
+        GOTextOutliner::Result result = rewrite(bytes.GetBytes(), formOwner);
         if (result.outlinedRuns > 0)
             form.replaceStreamData(result.content, QPDFObjectHandle::newNull(),
                                    QPDFObjectHandle::newNull());
@@ -155,50 +140,39 @@ bool sameFile(const VelSys::FileSpec& a, const VelSys::FileSpec& b) {
            std::filesystem::weakly_canonical(b.GetPathUtf8(), error);
 }
 
-// Written beside the output and renamed over it only when complete.
-void save(QPDF& pdf, const std::string& path) {
-    const std::string temporary = path + ".part" + std::to_string(getpid());
-    try {
-        QPDFWriter writer(pdf, temporary.c_str());
-        writer.setCompressStreams(true);
-        writer.setObjectStreamMode(qpdf_o_generate);
-        writer.write();
-        std::filesystem::rename(temporary, path);
-    } catch (...) {
-        std::error_code ignored;
-        std::filesystem::remove(temporary, ignored);
-        throw;
-    }
+GPathName pathName(const VelSys::FileSpec& file) {
+    GPathName path;
+    path.SetNativePathString(GString(file.GetPathUtf8(), GUTF8Encoding::GetInstance()));
+    return path;
 }
 
 int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int firstPage,
             int lastPage, CFFOutlineReport& report, pdfCFFEmbeddErrorReporter& errors) {
-    QPDF pdf;
-    pdf.setSuppressWarnings(true);
+    std::unique_ptr<GODocument> document;
     try {
-        pdf.processFile(input.GetPathUtf8().c_str());
+        document = std::make_unique<GODocument>(pathName(input));
     } catch (std::exception const& e) {
-        errors.Report(std::string("cannot open: ") + e.what());
+        errors.Report(e.what());
         return -1;
     }
-    std::vector<QPDFPageObjectHelper> pages = QPDFPageDocumentHelper(pdf).getAllPages();
-    const int count = static_cast<int>(pages.size());
+    const int count = document->GetPageCount();
     const int first = std::max(firstPage, 0);
     const int last = lastPage < 0 ? count - 1 : std::min(lastPage, count - 1);
     if (first > last) return 0;
     report.firstPage = first;
-    DocumentOutliner outliner(pdf);
+    DocumentOutliner outliner;
     int outlined = 0;
     for (int i = first; i <= last; ++i) {
         const int keptBefore = outliner.kept();
-        const int runs = outliner.page(pages[static_cast<std::size_t>(i)]);
+        const int runs = outliner.page(document->GetPage(i));
         report.outlinedRuns.push_back(runs);
         report.keptRuns.push_back(outliner.kept() - keptBefore);
         outlined += runs;
     }
     if (outlined == 0) return 0;
     outliner.dropUnusedFonts();
-    save(pdf, output.GetPathUtf8());
+    // Saved to a temporary name beside the output and renamed when complete.
+    document->Save(GADocSaveParams(1, pathName(output)));
     return 1;
 }
 

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
+#include "platform/pdf/GAStream.h"
 #include "platform/pdf/GOCodeMap.h"
 
 namespace GPdf {
@@ -24,11 +26,12 @@ FT_Face face(void* handle) {
     return static_cast<FT_Face>(handle);
 }
 
+// Decoded under a cap: a small file can inflate a stream to gigabytes.
 bool streamBytes(QPDFObjectHandle stream, std::size_t limit, std::string* out) {
-    if (!stream.isStream()) return false;
-    std::shared_ptr<Buffer> data = stream.getStreamData(qpdf_dl_generalized);
-    if (!data || data->getSize() > limit) return false;
-    out->assign(reinterpret_cast<const char*>(data->getBuffer()), data->getSize());
+    std::optional<GAStream> decoded = GAStream::Cast(GAObject(stream));
+    GBuffer bytes;
+    if (!decoded || !decoded->GetContents(bytes, limit)) return false;
+    *out = bytes.GetBytes();
     return true;
 }
 

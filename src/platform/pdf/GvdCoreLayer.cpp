@@ -1,0 +1,6 @@
+#include "platform/pdf/GvdCoreLayer.h"
+
+GvdCoreLayer& GvdCoreLayer::GetInstance() {
+    static GvdCoreLayer instance;
+    return instance;
+}
