@@ -110,14 +110,14 @@ class StreamRewriter {
     using Result = GOTextOutliner::Result;
 
     StreamRewriter(const GPdf::GOContentStream& content, QPDFObjectHandle fonts,
-                   std::function<GOTextOutliner::FontEntry*(QPDFObjectHandle)> fontFor,
-                   Result& result)
-        : mContent(content), mFonts(fonts), mFontFor(std::move(fontFor)), mResult(result) {}
+                   GOTextOutliner& outliner, Result& result)
+        : mContent(content), mFonts(fonts), mOutliner(outliner), mResult(result) {}
 
     void run();
 
   private:
     struct Font {
+        GOTextOutliner::FontEntry* entry = nullptr;
         bool affected = false;
         GPdf::GOEmbeddedFont* outlines = nullptr;
         GPdf::GOEmbeddedFont* metrics = nullptr;
@@ -130,6 +130,7 @@ class StreamRewriter {
     void rewriteTextOperation(const GPdf::GOOperation& op);
     void show(const GPdf::GOOperation& op);
     void outlineRun(const std::vector<RunPiece>& pieces, const Font& font);
+    void paintGlyphForms(const std::vector<RunPiece>& pieces, const Font& font);
     void keepRun(const GPdf::GOOperation& op, const std::vector<RunPiece>& pieces,
                  const Font& font);
     void advance(const std::vector<RunPiece>& pieces, const Font& font, std::string* path);
@@ -144,7 +145,7 @@ class StreamRewriter {
 
     const GPdf::GOContentStream& mContent;
     QPDFObjectHandle mFonts;
-    std::function<GOTextOutliner::FontEntry*(QPDFObjectHandle)> mFontFor;
+    GOTextOutliner& mOutliner;
     Result& mResult;
     std::string mOut;
     std::vector<TextState> mStack{TextState{}};
@@ -189,10 +190,44 @@ GOTextOutliner::Result GOTextOutliner::Rewrite(const GPdf::GOContentStream& cont
         GPdf::GOErrorReporter::ReportError("content stream: " + warning);
     QPDFObjectHandle fonts =
         resources.isDictionary() ? resources.getKey("/Font") : QPDFObjectHandle();
-    StreamRewriter rewriter(
-        content, fonts, [this](QPDFObjectHandle font) { return &FontFor(font); }, result);
+    StreamRewriter rewriter(content, fonts, *this, result);
     rewriter.run();
     return result;
+}
+
+std::pair<std::string, QPDFObjectHandle> GOTextOutliner::GlyphForm(
+    FontEntry& font, std::uint32_t glyph, const GPdf::GOGlyphOutline& outline) {
+    auto found = mGlyphForms.find({&font, glyph});
+    if (found != mGlyphForms.end()) return found->second;
+    // Drawn in thousandths of the em, the glyph space of most fonts, so that
+    // two decimals keep the outline exact enough at any size.
+    GPdf::GOGlyphOutline scaled = outline;
+    double low[2] = {0, 0}, high[2] = {0, 0};
+    for (auto& segment : scaled.segments) {
+        for (int i = 0; i < 3; ++i) {
+            segment.x[i] *= 1000;
+            segment.y[i] *= 1000;
+            if (segment.kind == GPdf::GOOutlineSegment::Kind::Close) continue;
+            low[0] = std::min(low[0], segment.x[i]);
+            low[1] = std::min(low[1], segment.y[i]);
+            high[0] = std::max(high[0], segment.x[i]);
+            high[1] = std::max(high[1], segment.y[i]);
+        }
+    }
+    std::string content;
+    appendOutline(content, scaled, Matrix{});
+    content += "f\n";
+    QPDFObjectHandle form = QPDFObjectHandle::newStream(&mPdf, content);
+    QPDFObjectHandle dict = form.getDict();
+    dict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    dict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Form"));
+    dict.replaceKey("/BBox", QPDFObjectHandle::newArray(QPDFObjectHandle::Rectangle(
+                                 std::floor(low[0]) - 1, std::floor(low[1]) - 1,
+                                 std::ceil(high[0]) + 1, std::ceil(high[1]) + 1)));
+    dict.replaceKey("/Matrix", QPDFObjectHandle::parse("[0.001 0 0 0.001 0 0]"));
+    dict.replaceKey("/Resources", QPDFObjectHandle::newDictionary());
+    const std::string name = "/QuillonGlyph" + std::to_string(mGlyphForms.size() + 1);
+    return mGlyphForms[{&font, glyph}] = {name, form};
 }
 
 namespace {
@@ -217,7 +252,8 @@ StreamRewriter::Font StreamRewriter::currentFont() {
     if (!mFonts.isDictionary() || state().font.empty()) return font;
     QPDFObjectHandle dict = mFonts.getKey(state().font);
     if (!dict.isDictionary()) return font;
-    GOTextOutliner::FontEntry* found = mFontFor(dict);
+    GOTextOutliner::FontEntry* found = &mOutliner.FontFor(dict);
+    font.entry = found;
     font.affected = found->affected;
     font.outlines = found->outlines.get();
     font.metrics = found->metrics.get();
@@ -399,6 +435,41 @@ void StreamRewriter::advance(const std::vector<RunPiece>& pieces, const Font& fo
     }
 }
 
+void StreamRewriter::paintGlyphForms(const std::vector<RunPiece>& pieces, const Font& font) {
+    const TextState& s = state();
+    const double sx = s.size * s.scale;
+    if (sx == 0 || s.size == 0) return;  // nothing of the run is visible
+    const Matrix origin = Matrix{sx, 0, 0, s.size, 0, s.rise}.times(mTm);
+    // Glyph i sits at em offset x[i] along the run from the first one's
+    // origin; each step is written as the rounded difference, with the
+    // rounding carried, so long runs do not drift.
+    std::string glyphs;
+    double x = 0, written = 0;
+    for (const RunPiece& piece : pieces) {
+        if (!piece.isString) {
+            x += -piece.adjustment / 1000.0 * s.size * s.scale / sx;
+            continue;
+        }
+        for (const GPdf::GOCharacter& ch : font.metrics->Characters(piece.bytes)) {
+            if (const GPdf::GOGlyphOutline* outline = font.outlines->Outline(ch.glyph)) {
+                auto [name, form] = mOutliner.GlyphForm(*font.entry, ch.glyph, *outline);
+                mResult.glyphForms.emplace(name, form);
+                const double step = std::round((x - written) * 1e4) / 1e4;
+                if (step != 0) numbers(glyphs, {1, 0, 0, 1, step, 0}, "cm");
+                written += step;
+                glyphs += name + " Do\n";
+            }
+            const double spacing =
+                s.charSpacing + (ch.byteCount == 1 && ch.code == 32 ? s.wordSpacing : 0);
+            x += (ch.width * s.size + spacing) * s.scale / sx;
+        }
+    }
+    if (glyphs.empty()) return;
+    mOut += "q\n";
+    numbers(mOut, {origin.a, origin.b, origin.c, origin.d, origin.e, origin.f}, "cm");
+    mOut += glyphs + "Q\n";
+}
+
 void StreamRewriter::outlineRun(const std::vector<RunPiece>& pieces, const Font& font) {
     if (mTextOpen) {
         mOut += "ET\n";
@@ -407,9 +478,27 @@ void StreamRewriter::outlineRun(const std::vector<RunPiece>& pieces, const Font&
     std::string bytes;
     for (const RunPiece& piece : pieces)
         if (piece.isString) bytes += piece.bytes;
+    const int mode = state().render;
+    if (mode == 0 || mode == 4) {
+        // Painted through the glyph forms; a clip needs the paths inline.
+        const Matrix start = mTm;
+        std::string path;
+        advance(pieces, font, mode == 4 ? &path : nullptr);
+        const Matrix end = mTm;
+        mTm = start;
+        mOut += "/QuillonTextOutline <</StringHex " + hexString(bytes) + ">> BDC\n";
+        paintGlyphForms(pieces, font);
+        mOut += "EMC\n";
+        mTm = end;
+        if (mode == 4) {
+            mClipPath += path;
+            if (!mClipRun) mClipBytes = bytes;
+            mClipRun = true;
+        }
+        return;
+    }
     std::string path;
     advance(pieces, font, &path);
-    const int mode = state().render;
     if (mode >= 4) {
         mClipPath += path;
         if (!mClipRun) mClipBytes = bytes;

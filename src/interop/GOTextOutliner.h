@@ -5,13 +5,18 @@
 // again as text at the position they had. A small interpreter of the text
 // state (Tf Tm Td TD T* TL Tc Tw Tz Ts Tr Tj TJ ' " q Q) follows the
 // positions; text objects without an affected run are copied unchanged.
+// Filled glyphs are painted as form XObjects, one per glyph of a font, so a
+// page of outlined text stays near the size of the text it replaces.
 
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/pdf/GOContentStream.h"
@@ -27,7 +32,12 @@ class GOTextOutliner {
         int keptRuns = 0;                       // affected runs kept as text
         std::set<std::string> fontsReferenced;  // names a Tf of the output uses
         std::vector<std::string> xobjects;      // names painted with Do
+        // Glyph forms the new content paints, by resource name.
+        std::map<std::string, QPDFObjectHandle> glyphForms;
     };
+
+    // Glyph forms are made in pdf.
+    explicit GOTextOutliner(QPDF& pdf) : mPdf(pdf) {}
 
     // Rewrites content whose fonts are looked up in resources (a dictionary
     // or null). Errors of the PDF layer go to the installed error reporter.
@@ -39,8 +49,15 @@ class GOTextOutliner {
         std::shared_ptr<GPdf::GOEmbeddedFont> metrics;
     };
     FontEntry& FontFor(QPDFObjectHandle font);
+    // The form painting a glyph's outline filled (in em units), made once;
+    // its resource name in first.
+    std::pair<std::string, QPDFObjectHandle> GlyphForm(FontEntry& font, std::uint32_t glyph,
+                                                       const GPdf::GOGlyphOutline& outline);
 
   private:
+    QPDF& mPdf;
+    std::map<std::pair<const FontEntry*, std::uint32_t>, std::pair<std::string, QPDFObjectHandle>>
+        mGlyphForms;
     // Fonts are shared between streams and pages: loaded once per object.
     std::map<QPDFObjGen, FontEntry> mFonts;
     std::vector<std::unique_ptr<FontEntry>> mDirectFonts;

@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 #include <map>
+#include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
 #include <set>
 #include <string>
@@ -33,14 +34,18 @@ struct ResourceOwner {
     QPDFObjectHandle resources;  // may be null
     bool changed = false;        // a stream drawing with them was rewritten
     std::set<std::string> referenced;
+    std::map<std::string, QPDFObjectHandle> glyphForms;
 };
 
 class DocumentOutliner {
   public:
     // Outlines one page and the forms it paints; the number of runs.
     int page(GOPage page);
-    void dropUnusedFonts();
+    // Outlined pages and forms: glyph forms added, unused affected fonts
+    // dropped.
+    void finishResources();
     int kept() const { return mKept; }
+    explicit DocumentOutliner(QPDF& pdf) : mOutliner(pdf) {}
 
   private:
     GOTextOutliner::Result rewrite(const std::string& data, std::size_t owner);
@@ -62,6 +67,7 @@ GOTextOutliner::Result DocumentOutliner::rewrite(const std::string& data, std::s
     ResourceOwner& o = mOwners[owner];
     if (result.outlinedRuns > 0) {
         o.changed = true;
+        o.glyphForms.insert(result.glyphForms.begin(), result.glyphForms.end());
         o.referenced.insert(result.fontsReferenced.begin(), result.fontsReferenced.end());
         return result;
     }
@@ -75,7 +81,7 @@ GOTextOutliner::Result DocumentOutliner::rewrite(const std::string& data, std::s
 int DocumentOutliner::page(GOPage page) {
     mOutlinedNow = 0;
     QPDFObjectHandle resources = page.GetHelper().getAttribute("/Resources", false);
-    mOwners.push_back({page.GetHelper().getObjectHandle(), resources, false, {}});
+    mOwners.push_back({page.GetHelper().getObjectHandle(), resources, false, {}, {}});
     const std::size_t owner = mOwners.size() - 1;
     GOTextOutliner::Result result = rewrite(page.GetContents(), owner);
     if (result.outlinedRuns > 0) page.SetContents(result.content);
@@ -97,7 +103,7 @@ void DocumentOutliner::forms(const std::vector<std::string>& names, std::size_t 
         QPDFObjectHandle own = form.getDict().getKey("/Resources");
         std::size_t formOwner = owner;
         if (own.isDictionary()) {
-            mOwners.push_back({form, own, false, {}});
+            mOwners.push_back({form, own, false, {}, {}});
             formOwner = mOwners.size() - 1;
         }
         GBuffer bytes;
@@ -111,25 +117,29 @@ void DocumentOutliner::forms(const std::vector<std::string>& names, std::size_t 
     }
 }
 
-void DocumentOutliner::dropUnusedFonts() {
+// Copies: the dictionaries may be shared with pages out of range.
+QPDFObjectHandle copyOf(QPDFObjectHandle dictionary) {
+    return dictionary.isDictionary() ? dictionary.shallowCopy() : QPDFObjectHandle::newDictionary();
+}
+
+void DocumentOutliner::finishResources() {
     for (ResourceOwner& o : mOwners) {
-        if (!o.changed || !o.resources.isDictionary()) continue;
-        QPDFObjectHandle fonts = o.resources.getKey("/Font");
-        if (!fonts.isDictionary()) continue;
+        if (!o.changed) continue;
+        QPDFObjectHandle resources = copyOf(o.resources);
         // Affected fonts no stream of the owner names any more (or named
         // before) would still be listed as the page's fonts.
-        std::vector<std::string> unused;
+        QPDFObjectHandle fonts = copyOf(resources.getKey("/Font"));
         for (const std::string& name : fonts.getKeys())
             if (!o.referenced.count(name) && CFFTextSelector::IsAffected(fonts.getKey(name)))
-                unused.push_back(name);
-        if (unused.empty()) continue;
-        // Copies: the dictionaries may be shared with pages out of range.
-        QPDFObjectHandle newFonts = fonts.shallowCopy();
-        for (const std::string& name : unused) newFonts.removeKey(name);
-        QPDFObjectHandle newResources = o.resources.shallowCopy();
-        newResources.replaceKey("/Font", newFonts);
+                fonts.removeKey(name);
+        resources.replaceKey("/Font", fonts);
+        if (!o.glyphForms.empty()) {
+            QPDFObjectHandle xobjects = copyOf(resources.getKey("/XObject"));
+            for (auto& [name, form] : o.glyphForms) xobjects.replaceKey(name, form);
+            resources.replaceKey("/XObject", xobjects);
+        }
         QPDFObjectHandle dict = o.owner.isStream() ? o.owner.getDict() : o.owner;
-        dict.replaceKey("/Resources", newResources);
+        dict.replaceKey("/Resources", resources);
     }
 }
 
@@ -160,7 +170,7 @@ int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int f
     const int last = lastPage < 0 ? count - 1 : std::min(lastPage, count - 1);
     if (first > last) return 0;
     report.firstPage = first;
-    DocumentOutliner outliner;
+    DocumentOutliner outliner(document->GetADoc().GetQPDF());
     int outlined = 0;
     for (int i = first; i <= last; ++i) {
         const int keptBefore = outliner.kept();
@@ -170,7 +180,7 @@ int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int f
         outlined += runs;
     }
     if (outlined == 0) return 0;
-    outliner.dropUnusedFonts();
+    outliner.finishResources();
     // Saved to a temporary name beside the output and renamed when complete.
     document->Save(GADocSaveParams(1, pathName(output)));
     return 1;
