@@ -40,7 +40,7 @@ TEST(GOCodeMap, ReadsCodesOfMixedLengthsThroughRangesAndSingleCodes) {
         {"A\x81\xFF"
          "A",
          "1:7 2:1255 1:7 "},  // mixed
-        {"\x81", ""},         // incomplete code dropped
+        {"\x81", "1:0 "},     // outside every codespace: one byte, CID 0
     };
     for (const Case& c : cases) EXPECT_EQ(describe(*map, c.bytes), c.expected) << c.expected;
 }
