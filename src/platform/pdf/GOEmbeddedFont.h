@@ -40,8 +40,8 @@ class GOEmbeddedFont {
     GOEmbeddedFont(const GOEmbeddedFont&) = delete;
     GOEmbeddedFont& operator=(const GOEmbeddedFont&) = delete;
 
-    // The characters a string shows, in order; an incomplete code at the end
-    // is dropped.
+    // The characters a string shows, in order (codes split as GOCodeMap
+    // says for composite fonts).
     std::vector<GOCharacter> Characters(const std::string& bytes) const;
     // The outline of a glyph (cached); null when the glyph has none or
     // cannot be loaded.
