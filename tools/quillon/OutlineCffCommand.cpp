@@ -1,0 +1,75 @@
+// quillon outline-cff IN.pdf OUT.pdf [--first N] [--last N]: text in embedded
+// CFF and CID TrueType fonts replaced by its glyph outlines.
+
+#include <iostream>
+
+#include "Command.h"
+#include "interop/OutlineCFFText.h"
+
+namespace Quillon {
+
+namespace {
+
+bool pageNumber(const std::string& text, int* value) {
+    try {
+        std::size_t used = 0;
+        const int n = std::stoi(text, &used);
+        if (used != text.size() || n < 1) return false;
+        *value = n;
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int runOutlineCff(const std::vector<std::string>& args) {
+    const Command& command = *CommandRegistry::find("outline-cff");
+    std::vector<std::string> paths;
+    int first = 0, last = 0;  // page numbers from 1; 0: not given
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--first" || arg == "--last") {
+            if (i + 1 >= args.size() || !pageNumber(args[i + 1], arg == "--first" ? &first : &last))
+                return usageError(command, arg + " needs a page number from 1");
+            ++i;
+        } else if (arg.rfind("--", 0) == 0 || paths.size() == 2) {
+            return usageError(command, "unexpected argument '" + arg + "'");
+        } else {
+            paths.push_back(arg);
+        }
+    }
+    if (paths.size() != 2) return usageError(command, "give the input and the output PDF");
+    QuillonCore::CFFOutlineReport report;
+    const int result = QuillonCore::OutlineCFFText(
+        VelSys::FileSpec(paths[0]), VelSys::FileSpec(paths[1]), first - 1, last - 1, &report);
+    for (std::size_t i = 0; i < report.outlinedRuns.size(); ++i) {
+        std::cout << "page " << report.firstPage + static_cast<int>(i) + 1 << ": "
+                  << report.outlinedRuns[i] << " text runs outlined";
+        if (report.keptRuns[i] > 0) std::cout << ", " << report.keptRuns[i] << " kept as text";
+        std::cout << "\n";
+    }
+    if (result < 0) {
+        std::cerr << "quillon outline-cff: " << paths[0]
+                  << ": cannot be outlined (unreadable, damaged, or the output names the input)\n";
+        return kExitFailure;
+    }
+    std::cout << (result == 0 ? "nothing to outline; no output written\n"
+                              : "written: " + paths[1] + "\n");
+    return kExitSuccess;
+}
+
+const CommandRegistration kOutlineCff{
+    {"outline-cff", "IN.pdf OUT.pdf [--first N] [--last N]",
+     "Replace CFF and CID TrueType text of a PDF by outlines",
+     "Every text run of the pages (numbered from 1; all by default) shown in an\n"
+     "embedded CFF font (Type1C, CIDFontType0C, OpenType) or a CID TrueType font\n"
+     "becomes the filled, stroked or clipping paths of its glyphs, inside marked\n"
+     "content /QuillonTextOutline (clips: /QuillonTextOutlineClip) that keeps the\n"
+     "run's bytes as /StringHex. Form XObjects the pages paint are included. Prints\n"
+     "the runs outlined per page. Writes OUT.pdf only when something changed.\n"
+     "Exit 1 when the input cannot be read, is damaged, or OUT names IN.",
+     runOutlineCff}};
+
+}  // namespace
+
+}  // namespace Quillon
