@@ -364,6 +364,32 @@ TEST_F(TextEngineTest, DashesFromTheStreamNeedAPositiveDashAndGap) {
     }
 }
 
+TEST_F(TextEngineTest, VerticalTextRunsInColumnsThatEndAtTheBoxHeight) {
+    for (int direction : {2, 3}) {
+        text = {};
+        text.boxHeight = 2 * 722 + 10;  // two A's to a column
+        text.boxWidth = 5000;            // right to left columns start a size in from the right
+        text.AddParameterValue(kParFont, roman);
+        text.AddParameterValue(kParSize, kSize);
+        text.AddParameterValue(kParDirection, direction);
+        add("AAAAA");
+        end();
+        const auto items = run();
+        std::vector<std::pair<int, int>> places;  // (column h, v) of each A
+        for (const Item& i : items)
+            if (i.kind == 'A') places.push_back({i.h, i.v});
+        ASSERT_EQ(places.size(), 5u);
+        EXPECT_EQ(count(items, kTextParagraphEnd), 2) << "a column end after each pair";
+        const int step = direction == 2 ? kSize : -kSize;
+        const int first = direction == 2 ? 0 : 5000 - kSize;
+        for (int n = 0; n < 5; ++n) {
+            EXPECT_EQ(places[n].first, first + n / 2 * step) << direction << " " << n;
+            EXPECT_EQ(places[n].second - places[n % 2 == 0 ? n : n - 1].second, n % 2 ? 722 : 0);
+        }
+        texcalexi();
+    }
+}
+
 VelDB::Path* line(int v0, int h0, int v1, int h1, unsigned flags) {
     VelDB::Path* path = VelDB::patbeg();
     VelDB::patlin(path, v0, h0);
