@@ -111,14 +111,41 @@ void BM_PeerEveryEdgeEveryLine(benchmark::State& state) {
 // seven letters or more, sentences of 6 to 20 words, paragraphs of 8
 // sentences.
 std::vector<unsigned char> Prose(std::size_t bytes) {
-    static const char* const kWords[] = {
-        "the", "of", "and", "to", "in", "a", "is", "that", "for", "it", "as", "was", "with", "be",
-        "by", "on", "not", "he", "this", "are", "or", "his", "from", "at", "which", "but", "have",
-        "an", "had", "they", "you", "were", "their", "one", "all", "we", "can", "her", "has",
-        "there", "been", "if", "more", "when", "will", "would", "who", "so", "no", "printing",
-        "packaging", "language", "structure", "calculation", "beautiful", "paragraph", "government",
-        "development", "important", "character", "different", "following", "something", "together",
-        "typesetting", "justification", "measurement", "understanding", "information", "letters"};
+    static const char* const kWords[] = {"the",         "of",
+                                         "and",         "to",
+                                         "in",          "a",
+                                         "is",          "that",
+                                         "for",         "it",
+                                         "as",          "was",
+                                         "with",        "be",
+                                         "by",          "on",
+                                         "not",         "he",
+                                         "this",        "are",
+                                         "or",          "his",
+                                         "from",        "at",
+                                         "which",       "but",
+                                         "have",        "an",
+                                         "had",         "they",
+                                         "you",         "were",
+                                         "their",       "one",
+                                         "all",         "we",
+                                         "can",         "her",
+                                         "has",         "there",
+                                         "been",        "if",
+                                         "more",        "when",
+                                         "will",        "would",
+                                         "who",         "so",
+                                         "no",          "printing",
+                                         "packaging",   "language",
+                                         "structure",   "calculation",
+                                         "beautiful",   "paragraph",
+                                         "government",  "development",
+                                         "important",   "character",
+                                         "different",   "following",
+                                         "something",   "together",
+                                         "typesetting", "justification",
+                                         "measurement", "understanding",
+                                         "information", "letters"};
     std::vector<unsigned char> out;
     std::uint32_t seed = 12345;
     auto next = [&seed](std::uint32_t n) {
@@ -131,8 +158,10 @@ std::vector<unsigned char> Prose(std::size_t bytes) {
         for (int w = 0; w < words; ++w) {
             const std::string word = kWords[next(sizeof kWords / sizeof *kWords)];
             for (std::size_t i = 0; i < word.size(); ++i) {
-                if (word.size() >= 7 && i == word.size() / 2) out.push_back(QuillonCore::kTextDiscretionaryHyphen);
-                out.push_back(static_cast<unsigned char>(w == 0 && i == 0 ? word[i] - 32 : word[i]));
+                if (word.size() >= 7 && i == word.size() / 2)
+                    out.push_back(QuillonCore::kTextDiscretionaryHyphen);
+                out.push_back(
+                    static_cast<unsigned char>(w == 0 && i == 0 ? word[i] - 32 : word[i]));
             }
             out.push_back(w + 1 == words ? '.' : ' ');
         }

@@ -10,6 +10,7 @@
 #include "platform/veldb/Path.h"
 #include "platform/veldb/Text.h"
 #include "platform/veldb/textyp.h"
+#include "platform/velgen/insidePath.h"
 #include "platform/velsys/Debug.h"
 #include "services/CallBackManager.h"
 #include "text/Filler.h"
@@ -111,7 +112,7 @@ void movePast(TextEngineState& s, int t) {
             return;
         default:
             if (textVertical(s.params.data()) && t > 0)
-                addV(s, s.advance);
+                addV(s, s.verticalStep);
             else
                 s.h = clampToInt(std::int64_t{s.h} + s.advance);
     }
@@ -124,6 +125,40 @@ int takeShare(int& free, int& shares) {
     free -= share;
     --shares;
     return share;
+}
+
+int endText(TextEngineState& s) {
+    s.advance = 0;
+    return s.kind = kTextEnd;
+}
+
+// A vertical character in a shape: the column moves down by a line height,
+// and to the next column, until the four corners of the character's cell lie
+// inside the shape. False when the columns have left the shape.
+bool fitColumnInShape(TextEngineState& s, int advance) {
+    if (!s.inverted || !s.inverted->hasPoints()) return true;
+    const auto box = s.inverted->getBoundingBox();
+    const std::int64_t ov = s.text->originV, oh = s.text->originH;
+    const std::int64_t size = std::max(1, textSize(s.params.data()));
+    const int step = clampToInt(std::max<std::int64_t>(1, std::int64_t{s.ascent} + s.descent));
+    constexpr int kMostTries = 1 << 20;
+    for (int tries = 0; tries < kMostTries; ++tries) {
+        const std::int64_t top = ov + s.v, left = oh + s.columnPosition;
+        if (left > box.highY || left + size < box.lowY) return false;
+        const std::int64_t corners[4][2] = {
+            {top, left}, {top, left + size}, {top + advance, left}, {top + advance, left + size}};
+        bool inside = true;
+        for (const auto& c : corners)
+            inside = inside && VelGen::insidePath(s.inverted, clampToInt(c[0]), clampToInt(c[1]));
+        if (inside) return true;
+        if (top > box.highX) {
+            newColumn(s);
+            s.v = clampToInt(std::max<std::int64_t>(0, box.lowX - ov));
+        } else {
+            addV(s, step);
+        }
+    }
+    return false;
 }
 
 int readVertical(FontCaching& cache, TextEngineState& s, const unsigned char* itemStart, int kind) {
@@ -147,14 +182,22 @@ int readVertical(FontCaching& cache, TextEngineState& s, const unsigned char* it
         s.advance = 0;
         return s.kind = kTextParagraphEnd;
     }
+    if ((s.flags & (VelDB::kFlagTextInShape | VelDB::kFlagTextOnPath)) == VelDB::kFlagTextInShape &&
+        !fitColumnInShape(s, advance)) {
+        s.ended = true;
+        return endText(s);
+    }
     if (textIsLetter(kind)) ++s.charactersInLine;
     s.advance = advance;
+    s.verticalStep = advance;
+    if (s.flags & VelDB::kFlagTextOnPath) {
+        // Along a path a character takes its line's height.
+        const bool automatic = p[kParAutoLeading] != 0;
+        s.verticalStep =
+            clampToInt((automatic ? std::int64_t{s.ascent} : std::int64_t{p[kParLeading]} * 3 / 4) +
+                       (automatic ? std::int64_t{s.maxDescent} : p[kParLeading] / 4));
+    }
     return s.kind = kind;
-}
-
-int endText(TextEngineState& s) {
-    s.advance = 0;
-    return s.kind = kTextEnd;
 }
 
 int readNext(FontCaching& cache, TextEngineState& s) {

@@ -46,8 +46,14 @@ Place pointAt(const TextEngineState& s, double d) {
     return {a.v + (b.v - a.v) * t - s.text->originV, a.h + (b.h - a.h) * t - s.text->originH};
 }
 
+// Vertical text walks the path by v, each character sitting an ascent
+// (or three quarters of the leading) past the distance reached so far.
 double pathDistance(const TextEngineState& s) {
-    return double(s.startDistance) + (s.params[kParDirection] == 1 ? -double(s.h) : double(s.h));
+    const int* p = s.params.data();
+    if (textVertical(p))
+        return double(s.startDistance) + s.v +
+               (p[kParAutoLeading] ? double(s.ascent) : double(p[kParLeading]) * 3 / 4);
+    return double(s.startDistance) + (p[kParDirection] == 1 ? -double(s.h) : double(s.h));
 }
 
 // The angle of the chord from the current distance one advance on.
@@ -57,6 +63,7 @@ double pathAngle(const TextEngineState& s) {
     const Place a = pointAt(s, d), b = pointAt(s, d + step);
     double angle = std::atan2(b.v - a.v, b.h - a.h);
     if (s.params[kParDirection] == 1) angle += std::numbers::pi;
+    if (textVertical(s.params.data())) angle -= std::numbers::pi / 2;
     return angle;
 }
 
@@ -155,6 +162,15 @@ void textRelativePosition(const TextEngineState& s, bool letter, double* v, doub
         double d = pathDistance(s);
         if (letter && p[kParDirection] == 1) d += std::abs(double(s.advance));
         Place at = pointAt(s, d);
+        if (textVertical(p)) {
+            // Centred and right-aligned characters move back along the
+            // baseline by half or all of their advance.
+            const int alignment = p[kParAlignment];
+            const double back = alignment == 2 ? s.advance : alignment == 1 ? s.advance / 2.0 : 0;
+            const Place shift = rotate(pathAngle(s), 0, -back);
+            at.v += shift.v;
+            at.h += shift.h;
+        }
         if (letter) {
             const Place shift = rotate(pathAngle(s), -letterOffset(s), 0);
             at.v += shift.v;

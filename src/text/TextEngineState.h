@@ -117,8 +117,10 @@ struct TextEngineState {
     int shapeBottom = 0;
     bool ended = false;
 
-    // Vertical columns.
+    // Vertical columns: the column's h, and how far v moves past the current
+    // character (its advance; on a path its ascent and descent).
     int columnPosition = 0;
+    int verticalStep = 0;
 
     // The current character matrix and the largest cell height seen.
     VelDB::mattyp matrix;

@@ -252,6 +252,47 @@ TEST_F(TextEngineTest, AlignmentPlacesTheLineAndJustificationFillsItExactly) {
     EXPECT_LT(last.h + last.advance, 6000) << "the last line stays left";
 }
 
+TEST_F(TextEngineTest, JustifiedLinesShrinkTheirSpacesOrSpaceTheirLetters) {
+    struct Case {
+        const char* name;
+        const char* body;
+        int boxWidth;
+        const char* firstLine;  // the characters of the first line
+        int spaceAdvance;       // of the first line's first space
+    } cases[] = {
+        // "cc" passes the box by 20: 10 per space is less than a third of a
+        // space (parameter 41 = 66 %), so the word stays and the spaces shrink.
+        {"compressed", "aa bb cc dd", w("aa bb cc") - 20, "aabbcc", w(" ") - 10},
+        // One space may grow by a space's width at most (parameter 42 = 200 %);
+        // the rest goes between the letters.
+        {"letter spaced", "ab cd efghijklmnopqrstuvwxyzefghijklmnop", 10000, "abcd", 2 * w(" ")},
+    };
+    for (const Case& c : cases) {
+        text = {};
+        text.boxWidth = c.boxWidth;
+        text.AddParameterValue(kParFont, roman);
+        text.AddParameterValue(kParSize, kSize);
+        text.AddParameterValue(kParAlignment, 3);
+        add(c.body);
+        end();
+        const auto items = run();
+        std::string first;
+        Item last{}, space{};
+        for (const Item& i : items) {
+            if (i.kind == kTextLineEnd) break;
+            if (i.kind == ' ' && space.kind == 0) space = i;
+            if (i.kind > ' ') {
+                first += static_cast<char>(i.kind);
+                last = i;
+            }
+        }
+        EXPECT_EQ(first, c.firstLine) << c.name;
+        EXPECT_EQ(last.h + last.advance, c.boxWidth) << c.name << ": the line is full";
+        EXPECT_EQ(space.advance, c.spaceAdvance) << c.name;
+        texcalexi();
+    }
+}
+
 TEST_F(TextEngineTest, ThreeSpacesShareTenUnitsAsThreeThreeAndFour) {
     text.boxWidth = w("a a a a") + 10;
     text.AddParameterValue(kParAlignment, 4);
@@ -368,7 +409,7 @@ TEST_F(TextEngineTest, VerticalTextRunsInColumnsThatEndAtTheBoxHeight) {
     for (int direction : {2, 3}) {
         text = {};
         text.boxHeight = 2 * 722 + 10;  // two A's to a column
-        text.boxWidth = 5000;            // right to left columns start a size in from the right
+        text.boxWidth = 5000;           // right to left columns start a size in from the right
         text.AddParameterValue(kParFont, roman);
         text.AddParameterValue(kParSize, kSize);
         text.AddParameterValue(kParDirection, direction);
@@ -455,6 +496,52 @@ TEST_F(TextEngineTest, TextInAShapeStaysInsideAndStopsWhenTheShapeIsFull) {
         EXPECT_TRUE(VelGen::insidePath(circle.get(), c.v, c.h)) << c.v << "," << c.h;
         EXPECT_TRUE(VelGen::insidePath(circle.get(), c.v, c.h + c.advance)) << c.v << "," << c.h;
     }
+}
+
+TEST_F(TextEngineTest, VerticalTextFitsItsColumnsIntoAShapeAndFollowsAPath) {
+    // A triangle: columns get shorter to the right, and the text stops when
+    // the columns leave it.
+    VelDB::ObjectPtr<VelDB::Path> triangle(VelDB::patbeg());
+    VelDB::patlin(triangle.get(), 0, 0);
+    VelDB::patlin(triangle.get(), 0, 6000);
+    VelDB::patlin(triangle.get(), 6000, 0);
+    VelDB::patendclo(triangle.get());
+    VelDB::flaset(triangle.get(), VelDB::kFlagTextInShape);
+    text.AddParameterValue(kParDirection, 2);
+    for (int i = 0; i < 40; ++i) add("oo");
+    end();
+    const auto chars = characters(run(triangle.get()));
+    ASSERT_GT(chars.size(), 5u);
+    EXPECT_LT(chars.size(), 80u);
+    for (const Item& c : chars) {
+        const int top =
+            c.v - 750;  // the cell starts an ascent (3/4 of the size) above the baseline
+        for (int dv : {0, c.advance})
+            for (int dh : {0, kSize})
+                EXPECT_TRUE(VelGen::insidePath(triangle.get(), top + dv, c.h + dh))
+                    << c.v << "," << c.h;
+    }
+    texcalexi();
+
+    // Along a path each character takes a line height (automatic leading:
+    // ascent and descent) and stands across the path.
+    VelDB::ObjectPtr<VelDB::Path> path(line(0, 0, 0, 50000, VelDB::kFlagTextOnPath));
+    text = {};
+    text.AddParameterValue(kParFont, roman);
+    text.AddParameterValue(kParSize, kSize);
+    text.AddParameterValue(kParDirection, 2);
+    add("AB");
+    end();
+    const auto onPath = characters(run(path.get()));
+    ASSERT_EQ(onPath.size(), 2u);
+    int ascent, descent, advance;
+    TextGetTransformation(ascent, descent, advance);
+    EXPECT_EQ(onPath[0].h, 750);
+    EXPECT_EQ(onPath[1].h - onPath[0].h, 750 + descent);
+    double a, b, c, d;
+    texcalmatrix(&a, &b, &c, &d);
+    EXPECT_NEAR(a, 0, 1e-9);
+    EXPECT_NEAR(c, kSize, 1e-6) << "a quarter turn: the glyph's v axis runs along the path";
 }
 
 TEST_F(TextEngineTest, HostileStreamsEndCleanly) {
