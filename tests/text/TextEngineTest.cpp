@@ -467,6 +467,21 @@ TEST_F(TextEngineTest, TextOnAPathFollowsItInBothDirections) {
     ASSERT_EQ(chars.size(), 2u);
     EXPECT_EQ(chars[0].v, 11000);
     EXPECT_EQ(chars[1].v, 11000 - 722);
+    // Repeated points add nothing: the walk skips segments of length 0.
+    texcalexi();
+    text = {};
+    text.AddParameterValue(kParFont, roman);
+    text.AddParameterValue(kParSize, kSize);
+    add("AB");
+    end();
+    VelDB::ObjectPtr<VelDB::Path> repeated(VelDB::patbeg());
+    for (int v : {1000, 1000, 1500, 1500, 1500, 11000}) VelDB::patlin(repeated.get(), v, 500);
+    VelDB::patend(repeated.get());
+    VelDB::flaset(repeated.get(), VelDB::kFlagTextOnPath);
+    chars = characters(run(repeated.get()));
+    ASSERT_EQ(chars.size(), 2u);
+    EXPECT_EQ(chars[1].v, 1000 + 722);
+    EXPECT_EQ(chars[1].h, 500);
     // A path of repeated points only has no direction: plain layout.
     texcalexi();
     VelDB::ObjectPtr<VelDB::Path> dot(line(7, 7, 7, 7, VelDB::kFlagTextOnPath));
@@ -592,6 +607,25 @@ TEST_F(TextEngineTest, HostileStreamsEndCleanly) {
         }
         EXPECT_LT(kinds, 1000) << c.name;
         EXPECT_LE(calls, 10 * kMaxRuleItemsPerEmission) << c.name;
+        texcalexi();
+    }
+}
+
+TEST_F(TextEngineTest, ScalingsSaturateInBothArithmeticModes) {
+    // Tracking of 32767 % of a huge size: far beyond int32 before it is
+    // clamped, in the exact mode (30 = 1) as in the rounding one.
+    for (int mode : {0, 1}) {
+        text = {};
+        text.AddParameterValue(kParFont, roman);
+        text.AddParameterValue(kParArithmetic, mode);
+        text.AddParameterValue(kParSize, 0x7FFFFFFF);
+        text.AddParameterValue(kParTracking, 0x7FFFFFFF);
+        add("AB");
+        end();
+        const auto chars = characters(run());
+        ASSERT_EQ(chars.size(), 2u);
+        EXPECT_EQ(chars[0].advance, 0x7FFFFFFF) << mode;
+        EXPECT_EQ(chars[1].h, 0x7FFFFFFF) << mode << ": positions saturate too";
         texcalexi();
     }
 }
