@@ -60,8 +60,7 @@ class TextEngineTest : public ::testing::Test {
         ASSERT_NE(roman, -1) << "fonts-urw-base35 is needed";
         afm = afmWidths();
         ASSERT_EQ(afm['A'], 722);
-        text.AddParameterValue(kParFont, roman);
-        text.AddParameterValue(kParSize, kSize);
+        restart();
     }
     void TearDown() override {
         texcalexi();
@@ -69,6 +68,12 @@ class TextEngineTest : public ::testing::Test {
         ResetFontList();
     }
 
+    // An empty stream in the test font at the test size.
+    void restart() {
+        text = {};
+        text.AddParameterValue(kParFont, roman);
+        text.AddParameterValue(kParSize, kSize);
+    }
     // Plain text with \t and \r in the stream's form.
     void add(const char* s) {
         std::vector<unsigned char> bytes(s, s + std::strlen(s) + 1);
@@ -130,9 +135,7 @@ TEST_F(TextEngineTest, AdvancesFollowWidthsScaleTrackingAndLetterTable) {
         {"size override 2000", kParSizeOverride, 2000, 1444},
     };
     for (const Case& c : cases) {
-        text = {};
-        text.AddParameterValue(kParFont, roman);
-        text.AddParameterValue(kParSize, kSize);
+        restart();
         text.AddParameterValue(c.parameter, c.value);
         add("AB");
         end();
@@ -194,9 +197,7 @@ TEST_F(TextEngineTest, LinesBreakAtWordsHyphensAndInsideOverlongWords) {
     EXPECT_EQ(most, text.boxWidth / w("a"));
 
     // Without a break there the hyphen is hidden and takes no room.
-    text = {};
-    text.AddParameterValue(kParFont, roman);
-    text.AddParameterValue(kParSize, kSize);
+    restart();
     add("ab\x13"
         "cd");
     end();
@@ -215,10 +216,8 @@ TEST_F(TextEngineTest, AlignmentPlacesTheLineAndJustificationFillsItExactly) {
         {0, 1, w("Hello")},  // and left alignment ends at the left
     };
     for (const Case& c : cases) {
-        text = {};
+        restart();
         text.boxWidth = width;
-        text.AddParameterValue(kParFont, roman);
-        text.AddParameterValue(kParSize, kSize);
         text.AddParameterValue(kParAlignment, c.alignment);
         text.AddParameterValue(kParDirection, c.direction);
         add("Hello");
@@ -230,10 +229,8 @@ TEST_F(TextEngineTest, AlignmentPlacesTheLineAndJustificationFillsItExactly) {
     }
 
     // Justified: every line but the paragraph's last ends exactly at the box.
-    text = {};
+    restart();
     text.boxWidth = 6000;
-    text.AddParameterValue(kParFont, roman);
-    text.AddParameterValue(kParSize, kSize);
     text.AddParameterValue(kParAlignment, 3);
     add("the quick brown fox jumps over the lazy dog and runs on");
     end();
@@ -268,10 +265,8 @@ TEST_F(TextEngineTest, JustifiedLinesShrinkTheirSpacesOrSpaceTheirLetters) {
         {"letter spaced", "ab cd efghijklmnopqrstuvwxyzefghijklmnop", 10000, "abcd", 2 * w(" ")},
     };
     for (const Case& c : cases) {
-        text = {};
+        restart();
         text.boxWidth = c.boxWidth;
-        text.AddParameterValue(kParFont, roman);
-        text.AddParameterValue(kParSize, kSize);
         text.AddParameterValue(kParAlignment, 3);
         add(c.body);
         end();
@@ -385,9 +380,7 @@ TEST_F(TextEngineTest, RulesAndLeadersAreDrawnThroughTheCallbacks) {
 
 TEST_F(TextEngineTest, DashesFromTheStreamNeedAPositiveDashAndGap) {
     for (int gap : {-300, 0, 200}) {
-        text = {};
-        text.AddParameterValue(kParFont, roman);
-        text.AddParameterValue(kParSize, kSize);
+        restart();
         text.AddParameterValue(kParRuleThickness, 50);
         text.AddParameterValue(kParRuleDash, 300);
         text.AddParameterValue(kParRuleGap, gap);
@@ -407,11 +400,9 @@ TEST_F(TextEngineTest, DashesFromTheStreamNeedAPositiveDashAndGap) {
 
 TEST_F(TextEngineTest, VerticalTextRunsInColumnsThatEndAtTheBoxHeight) {
     for (int direction : {2, 3}) {
-        text = {};
+        restart();
         text.boxHeight = 2 * 722 + 10;  // two A's to a column
         text.boxWidth = 5000;           // right to left columns start a size in from the right
-        text.AddParameterValue(kParFont, roman);
-        text.AddParameterValue(kParSize, kSize);
         text.AddParameterValue(kParDirection, direction);
         add("AAAAA");
         end();
@@ -457,9 +448,7 @@ TEST_F(TextEngineTest, TextOnAPathFollowsItInBothDirections) {
     texcalexi();
 
     // Right to left: the walk starts at the path's end.
-    text = {};
-    text.AddParameterValue(kParFont, roman);
-    text.AddParameterValue(kParSize, kSize);
+    restart();
     text.AddParameterValue(kParDirection, 1);
     add("AB");
     end();
@@ -469,9 +458,7 @@ TEST_F(TextEngineTest, TextOnAPathFollowsItInBothDirections) {
     EXPECT_EQ(chars[1].v, 11000 - 722);
     // Repeated points add nothing: the walk skips segments of length 0.
     texcalexi();
-    text = {};
-    text.AddParameterValue(kParFont, roman);
-    text.AddParameterValue(kParSize, kSize);
+    restart();
     add("AB");
     end();
     VelDB::ObjectPtr<VelDB::Path> repeated(VelDB::patbeg());
@@ -541,9 +528,7 @@ TEST_F(TextEngineTest, VerticalTextFitsItsColumnsIntoAShapeAndFollowsAPath) {
     // Along a path each character takes a line height (automatic leading:
     // ascent and descent) and stands across the path.
     VelDB::ObjectPtr<VelDB::Path> path(line(0, 0, 0, 50000, VelDB::kFlagTextOnPath));
-    text = {};
-    text.AddParameterValue(kParFont, roman);
-    text.AddParameterValue(kParSize, kSize);
+    restart();
     text.AddParameterValue(kParDirection, 2);
     add("AB");
     end();
