@@ -140,8 +140,11 @@ bool fitColumnInShape(TextEngineState& s, int advance) {
     const auto box = s.inverted->getBoundingBox();
     const std::int64_t ov = s.text->originV, oh = s.text->originH;
     const std::int64_t size = std::max(1, textSize(s.params.data()));
-    const int step = clampToInt(std::max<std::int64_t>(1, std::int64_t{s.ascent} + s.descent));
-    constexpr int kMostTries = 1 << 20;
+    // One line height, but no more than 1024 tries down a column; and a
+    // bounded number of tries in all (then the shape counts as full).
+    const int step = clampToInt(std::max<std::int64_t>(
+        {1, std::int64_t{s.ascent} + s.descent, (std::int64_t{box.highX} - box.lowX) / 1024}));
+    constexpr int kMostTries = 1 << 16;
     for (int tries = 0; tries < kMostTries; ++tries) {
         const std::int64_t top = ov + s.v, left = oh + s.columnPosition;
         if (left > box.highY || left + size < box.lowY) return false;

@@ -114,6 +114,7 @@ struct TextEngineState {
     int fillerV = 0;           // the last line the filler was advanced to
     std::vector<TextSpan> spans;
     bool sameRow = false;
+    int shapeTop = 0;
     int shapeBottom = 0;
     bool ended = false;
 

@@ -235,11 +235,15 @@ bool readSpans(TextEngineState& s, int v) {
     return true;
 }
 
+// How far a line that found no room moves down: one line height, at least
+// one unit, and at least 1/4096 of the shape's height, so that the search
+// down a tall shape with a tiny size stays short.
 int lineStep(const TextEngineState& s) {
     const int* p = s.params.data();
     const std::int64_t height =
         p[kParAutoLeading] ? std::int64_t{s.ascent} + s.descent : p[kParLeading];
-    return clampToInt(std::max<std::int64_t>(1, height));
+    const std::int64_t shape = std::int64_t{s.shapeBottom} - s.shapeTop;
+    return clampToInt(std::max<std::int64_t>({1, height, shape / 4096}));
 }
 
 int lineIndent(const int* p, int k) {
@@ -338,7 +342,8 @@ bool textLayoutLine(FontCaching& cache, TextEngineState& s, const unsigned char*
             if (s.spans.empty() && !readSpans(s, s.v)) return false;
             if (s.spans.empty()) {
                 if (s.v > s.shapeBottom || s.filler->Exhausted()) return false;
-                s.v = clampToInt(std::int64_t{s.v} + lineStep(s));
+                // Above the shape nothing is found: go straight to its top.
+                s.v = s.v < s.shapeTop ? s.shapeTop : clampToInt(std::int64_t{s.v} + lineStep(s));
                 continue;
             }
             s.spanStart = s.spans.front().start;
@@ -381,6 +386,7 @@ bool textLayoutLine(FontCaching& cache, TextEngineState& s, const unsigned char*
 bool textShapeStart(TextEngineState& s) {
     if (!s.inverted || !s.inverted->hasPoints()) return false;
     VelDB::Path* shape = s.inverted;
+    s.shapeTop = shape->getBoundingBox().lowX;
     s.shapeBottom = shape->getBoundingBox().highX;
     bool given = false;
     s.filler =
