@@ -4,6 +4,7 @@
 
 #include "fonts/DiskFontList.h"
 #include "fonts/FontNumber.h"
+#include "fonts/GhostFont.h"
 #include "platform/veldb/texsca.h"
 #include "platform/velsys/Debug.h"
 #include "platform/velsys/TextCompare.h"
@@ -45,10 +46,9 @@ int findFamily(const std::string& familyName) {
 }
 
 // Ghost fonts stand in the registry for fonts known only by name and are
-// written out under the name of the font they stand for (ghostFontToFont).
-// They do not exist yet, so every registered name stands for itself.
+// written out under the name of the font they stand for.
 std::string nameOfStoodInFont(const char* registeredName) {
-    return registeredName;
+    return filterGhostFonts(registeredName);
 }
 
 }  // namespace
