@@ -4,9 +4,12 @@
 // returns true and the object is a container, the walk goes on into its
 // members. A layer is first offered to VisitLayer: false skips the layer
 // and everything in it; true goes on with VisitObject(layer) as for any
-// other object. The masks select what the walk reports and are kept for the
-// callers that read them back; VectorizeText and VisitText concern text
-// objects, which this model does not hold yet.
+// other object. A text object (Text) that VisitObject accepted is then
+// offered to VisitText: true goes on into its outline vector object (the
+// characters as paths, when the host made one), false stops there. Its
+// layout path is part of the text and not walked.
+// The masks select what the walk reports and are kept for the callers that
+// read them back; VectorizeText is the host's matter and never called here.
 
 namespace VelDB {
 
@@ -42,5 +45,8 @@ class ObjectVisitor {
 };
 
 void AcceptVisitor(ObjectVisitor& visitor, SpatialTree* tree);
+// Walks the members of a list (a group or compound) the same way; the list
+// itself is not offered. Null is ignored.
+void AcceptVisitor(ObjectVisitor& visitor, Object* list);
 
 }  // namespace VelDB

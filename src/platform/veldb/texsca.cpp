@@ -26,7 +26,7 @@ int classOf(int kind) {
 texsca::texsca(const textyp& stream) : texsca(stream.GetBufferStart(), stream.GetBufferEnd()) {}
 
 texsca::texsca(const unsigned char* start, const unsigned char* end)
-    : mAt(start), mEnd(start && end >= start ? end : start) {}
+    : mStart(start), mAt(start), mEnd(start && end >= start ? end : start) {}
 
 int texsca::getnex(int mask) {
     for (;;) {
@@ -55,6 +55,33 @@ int texsca::readItem() {
     if (isSpecial(byte)) return kSpecial;
     if (mLeadBytes[byte] && mAt != mEnd) mCode = byte * 256 + *mAt++;
     return kCharacter;
+}
+
+std::ptrdiff_t texsca::getNextPaintCode() {
+    for (int kind = getnex(kMaskCodes); kind != kEnd; kind = getnex(kMaskCodes))
+        if (kind == kParameter && mParameter == 0) return (mAt - 6) - mStart;
+    return -1;
+}
+
+bool texsca::atFontCode(std::int32_t* font) const {
+    if (mAt == mEnd || *mAt != textyp::kParameterCode || mEnd - mAt < 6) return false;
+    if (mAt[1] != textyp::kFontParameter) return false;
+    std::memcpy(font, mAt + 2, sizeof *font);
+    return true;
+}
+
+int texsca::getNextCharString(int font, bool used[256]) {
+    int marked = 0;
+    for (;;) {
+        std::int32_t next = 0;
+        if (atFontCode(&next) && next != font) return marked;
+        const int kind = readItem();
+        if (kind == kEnd) return marked;
+        if ((kind == kCharacter || kind == kSpecial) && mCode < 256 && used) {
+            used[mCode] = true;
+            ++marked;
+        }
+    }
 }
 
 void texsca::scriptChange(const unsigned char* leadBytes256) {

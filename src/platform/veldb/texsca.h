@@ -24,8 +24,18 @@
 //   - scriptChange(table): the caller hands this scanner a table directly
 //     (for example the font cache's table of the font it walks); it holds
 //     until the next font code.
+//
+// The walks 4.2 needs on top of getnex:
+//   getNextPaintCode(): the offset (from the stream's start) of the next
+//     paint code (parameter 0), -1 when there is none; with
+//     textyp::SetParameterValue a caller rewrites it in place.
+//   getNextCharString(font, used): from the cursor up to the next font code
+//     for another font (not taken) or the end, marks used[code] for every
+//     single-byte character and special byte it passes; returns how many it
+//     marked. Two-byte characters are passed over (the table has 256 entries).
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "platform/veldb/textyp.h"
@@ -48,6 +58,9 @@ class texsca {
     // The next parameter or font code; kEnd at the end.
     int getnexcod() { return getnex(kMaskCodes); }
 
+    std::ptrdiff_t getNextPaintCode();
+    int getNextCharString(int font, bool used[256]);
+
     int code() const { return mCode; }
     int parameter() const { return mParameter; }
     std::int32_t value() const { return mValue; }
@@ -62,6 +75,10 @@ class texsca {
 
   private:
     int readItem();
+    // The kind of the item at the cursor without taking it; the font code's
+    // value in *font.
+    bool atFontCode(std::int32_t* font) const;
+    const unsigned char* mStart;
     const unsigned char* mAt;
     const unsigned char* mEnd;
     std::array<unsigned char, 256> mLeadBytes{};

@@ -9,7 +9,9 @@
 // byte after it form one character. The stream itself does not know which
 // fonts are two-byte: the scanner asks (texsca).
 
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/veldb/mattyp.h"
@@ -31,6 +33,12 @@ class textyp {
     // Appends characters as they are (no end-of-text byte).
     void AddCharacters(const unsigned char* bytes, std::size_t count);
     void AddCharacter(unsigned char byte) { mBytes.push_back(byte); }
+    // Rewrites the value of the parameter code starting at `offset` (as
+    // texsca::getNextPaintCode gives it); false when no whole code starts
+    // there.
+    bool SetParameterValue(std::ptrdiff_t offset, std::int32_t value);
+    // Replaces the whole buffer.
+    void SetBytes(std::vector<unsigned char> bytes) { mBytes = std::move(bytes); }
 
     int originV = 0;
     int originH = 0;
