@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned kTextKind = 32;
 constexpr int kDiscretionaryHyphen = 19;
 constexpr int kLeaderDot = 17;
+constexpr int kHyphen = '-';
+constexpr int kPeriod = '.';
 
 // Marks what one text draws in font; true when it names the font at all.
 bool markText(const VelDB::Text& text, int font, bool used[256], FontCaching& cache) {
@@ -34,11 +36,11 @@ bool markText(const VelDB::Text& text, int font, bool used[256], FontCaching& ca
 void markDrawnCharacters(bool used[256]) {
     if (used[kDiscretionaryHyphen]) {
         used[kDiscretionaryHyphen] = false;
-        used['-'] = true;
+        used[kHyphen] = true;
     }
     if (used[kLeaderDot]) {
         used[kLeaderDot] = false;
-        used['.'] = true;
+        used[kPeriod] = true;
     }
 }
 
