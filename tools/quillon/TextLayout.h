@@ -33,7 +33,9 @@ struct TextRequest {
     std::string shape;              // SVG path data: text flowed into it
     // UTF-8; "\t" a tab, "\n" a paragraph end, "\-" a discretionary hyphen,
     // "\\" a backslash (as two characters each, or as the real tab and line
-    // feed).
+    // feed); "\[K=V]" a parameter code K (0 to 255) with the value V as the
+    // engine stores it (document units, 16.16 percentages), for rules,
+    // leaders and anything else the options do not reach.
     std::string text;
 };
 
@@ -42,7 +44,8 @@ struct BuiltText {
     std::string missing;  // characters the font has no code for, as UTF-8
 };
 
-// False with error for bad path or shape data or too many tab stops.
+// False with error for bad path or shape data, a malformed parameter code
+// or too many tab stops.
 bool buildText(QuillonCore::FontCaching& cache, const TextRequest& request, BuiltText& built,
                std::string& error);
 
