@@ -368,7 +368,7 @@ TEST_F(TextEngineTest, VerticalTextRunsInColumnsThatEndAtTheBoxHeight) {
     for (int direction : {2, 3}) {
         text = {};
         text.boxHeight = 2 * 722 + 10;  // two A's to a column
-        text.boxWidth = 5000;           // right to left columns start a size in from the right
+        text.boxWidth = 5000;            // right to left columns start a size in from the right
         text.AddParameterValue(kParFont, roman);
         text.AddParameterValue(kParSize, kSize);
         text.AddParameterValue(kParDirection, direction);
