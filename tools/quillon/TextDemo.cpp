@@ -63,7 +63,7 @@ bool runTextDemo(DemoContext& context) {
     paragraph.font = font;
     paragraph.size = 11;
     paragraph.boxWidth = 240;
-    paragraph.boxHeight = 190;
+    paragraph.boxHeight = 130;
     paragraph.alignment = 3;  // justified, the last line of a paragraph left
     paragraph.text = kProse;
     TextRequest curve;
