@@ -1,10 +1,10 @@
 #include "GlyphSvg.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "FontCodes.h"
+#include "OutputFile.h"
 #include "SvgPathData.h"
 #include "fonts/FontCaching.h"
 #include "platform/diskfonts/GlyphTables.h"
@@ -49,7 +49,7 @@ bool writeGlyphSvg(QuillonCore::FontCaching& cache, int font, const std::string&
         x += cache.GetCharacterWidth(font, code, false, false) * widthScale;
         ++result.characters;
     }
-    std::ofstream svg(path, std::ios::binary);
+    std::ostringstream svg;
     svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << x + margin << "pt\" height=\""
         << baseline + size / 2 << "pt\" viewBox=\"0 0 " << x + margin << ' ' << baseline + size / 2
@@ -57,12 +57,7 @@ bool writeGlyphSvg(QuillonCore::FontCaching& cache, int font, const std::string&
         << "  <rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n"
         << "  <g fill=\"black\" fill-rule=\"nonzero\">\n"
         << paths.str() << "  </g>\n</svg>\n";
-    svg.close();
-    if (!svg) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, svg.str(), error);
 }
 
 }  // namespace Quillon

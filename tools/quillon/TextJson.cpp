@@ -1,9 +1,9 @@
 #include "TextJson.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "FontCodes.h"
+#include "OutputFile.h"
 #include "fonts/FontCaching.h"
 #include "text/TextParameters.h"
 
@@ -63,14 +63,7 @@ bool writeTextJson(FontCaching& cache, const TextLayout& layout, const std::stri
                            {"items", items},
                            {"rules", layout.rules},
                            {"leaders", leaders}};
-    std::ofstream out(path, std::ios::binary);
-    out << document.dump(1) << "\n";
-    out.close();
-    if (!out) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, document.dump(1) + "\n", error);
 }
 
 }  // namespace Quillon

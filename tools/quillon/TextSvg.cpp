@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cfloat>
-#include <fstream>
 #include <sstream>
 
+#include "OutputFile.h"
 #include "SvgPathData.h"
 #include "fonts/FontCaching.h"
 #include "platform/diskfonts/GlyphTables.h"
@@ -114,7 +114,7 @@ bool writeTextSvg(QuillonCore::FontCaching& cache, const VelDB::Text& text,
     const double x = extent.minX - margin, y = extent.minY - margin;
     const double width = extent.maxX - extent.minX + 2 * margin;
     const double height = extent.maxY - extent.minY + 2 * margin;
-    std::ofstream svg(path, std::ios::binary);
+    std::ostringstream svg;
     svg.precision(2);
     svg << std::fixed << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "pt\" height=\""
@@ -122,12 +122,7 @@ bool writeTextSvg(QuillonCore::FontCaching& cache, const VelDB::Text& text,
         << "  <rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << width << "\" height=\""
         << height << "\" fill=\"white\"/>\n"
         << body.str() << "</svg>\n";
-    svg.close();
-    if (!svg) {
-        error = "cannot write " + path;
-        return false;
-    }
-    return true;
+    return writeWholeFile(path, svg.str(), error);
 }
 
 }  // namespace Quillon
