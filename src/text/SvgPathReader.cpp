@@ -92,6 +92,12 @@ VelDB::ObjectPtr<VelDB::Path> PathDataParser::run() {
         } else if (repeat == 0) {
             fail("path data must start with a moveto (M or m)");
             return nullptr;
+        } else if (!atNumber() && letter != ',') {
+            fail("unexpected character");
+            return nullptr;
+        } else if (repeat == 'Z' || repeat == 'z') {
+            fail("a number after closepath");
+            return nullptr;
         } else {
             letter = repeat;  // the same command again, its letter left out
         }
@@ -102,11 +108,6 @@ VelDB::ObjectPtr<VelDB::Path> PathDataParser::run() {
         if (!command(letter)) return nullptr;
         // Pairs after a moveto are linetos of the same kind.
         repeat = letter == 'M' ? 'L' : letter == 'm' ? 'l' : letter;
-        skipSpaces();
-        if ((repeat == 'Z' || repeat == 'z') && atNumber()) {
-            fail("a number after closepath");
-            return nullptr;
-        }
     }
     if (mContourOpen) VelDB::patend(mPath.get());
     return std::move(mPath);

@@ -86,6 +86,11 @@ TEST(SvgPathReader, RefusesMalformedDataWithItsOffset) {
         {"M0 0 Q1 1 2 2", "unsupported path command 'Q'"},
         {"M0 0 C1 1 2 2", "a number expected"},
         {"M0 0 Z 5 5", "a number after closepath"},
+        {"M0 0 Z,5 5", "a number after closepath"},
+        // Anything else after a command ends the reading (once looped for ever
+        // after a closepath).
+        {"M0 0 L9 9Z\x04", "unexpected character at offset 10"},
+        {"M0 0 L1 1 #", "unexpected character at offset 10"},
         {"M1e999 0", "number out of range"},
         {"M- 0", "a number expected"},
         {"M0 0,,1 1", "a number expected"},
