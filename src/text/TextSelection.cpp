@@ -56,8 +56,9 @@ bool isEmptyText(const VelDB::textyp& text) {
 
 // Applies a code met at character index i to the values of the selection.
 void applyCode(int k, std::int32_t x, int i, int from, int to, int* values) {
-    if (k >= kTextParameterCount) return;  // carried by the stream, never stored
-                                           // carried by the stream, never stored
+    if (k >= kTextParameterCount)
+        return;  // carried by the stream, never stored
+                 // carried by the stream, never stored
     if (k == kParFont) {
         scriptchange(x);
         x = baseFontOf(x);
