@@ -8,6 +8,7 @@
 
 #include "Command.h"
 #include "FontSetup.h"
+#include "FontCodes.h"
 #include "GlyphSvg.h"
 #include "JobFontCacheSection.h"
 #include "fonts/FontCaching.h"

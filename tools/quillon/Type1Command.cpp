@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "FontArguments.h"
+#include "FontCodes.h"
 #include "GlyphSvg.h"
 #include "fonts/FontCaching.h"
 #include "fonts/Type1FontExport.h"
