@@ -235,7 +235,7 @@ int readNext(FontCaching& cache, TextEngineState& s) {
     if (letter) {
         if (s.charactersInLine > 0 && (inLine || lastOfLine)) {
             const int share = takeShare(s.letterFree, s.letterShares);
-            s.h = clampToInt(std::int64_t{s.h} + (p[kParDirection] == 1 ? -share : share));
+            s.h = clampToInt(std::int64_t{s.h} + (p[kParDirection] == 1 ? -std::int64_t{share} : share));
         }
         ++s.charactersInLine;
     }
@@ -244,7 +244,7 @@ int readNext(FontCaching& cache, TextEngineState& s) {
             std::int64_t{s.spanStart} + p[kParLeftIndent] + s.lineIndent + s.nextColumn;
         advance = p[kParDirection] == 1 ? 0 : clampToInt(std::max<std::int64_t>(0, target - s.h));
     } else if (p[kParDirection] == 1) {
-        advance = -advance;
+        advance = clampToInt(-std::int64_t{advance});  // INT_MIN has no negative
     }
     s.advance = advance;
     return s.kind = kind;
