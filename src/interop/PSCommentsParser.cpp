@@ -99,7 +99,7 @@ class PSCommentsParser::Scan {
     // Bytes read outside comment lines until the next cancel test.
     unsigned mUntilCancelCheck = kCancelInterval;
     bool mCanceled = false;
-    // How the last line ended: the terminator, and for CR whether an LF followed.
+    // What ended the last line read: CR, LF, or kEnd (the stream, or a hex value).
     int mLineEnd = kEnd;
 
     char mLine[kLineBytes];
