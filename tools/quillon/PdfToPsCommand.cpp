@@ -75,6 +75,10 @@ int runPdfToPs(const std::vector<std::string>& args) {
         QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0, showProgress,
                                        nullptr, nullptr, false);
         std::cerr << "\n";
+        if (pacifier.getRepairCode() == 12)
+            std::cout << "repaired: text in CFF fonts was converted to outlines\n";
+        else if (pacifier.getRepairCode() == 14)
+            std::cout << "repaired: JPEG 2000 images were recompressed as JPEG\n";
         if (!publish(pacifier.GetPSFileSpec().GetPathUtf8(), files[1])) {
             std::cerr << "quillon pdf2ps: cannot write " << files[1] << "\n";
             status = kExitFailure;
@@ -91,7 +95,9 @@ const CommandRegistration kPdfToPs{
     {"pdf2ps", "IN.pdf OUT.ps [--first N] [--count M]", "Convert PDF pages to PostScript",
      "Converts pages of IN.pdf (from 1; all of them without --first) to PostScript\n"
      "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
-     "written only when the conversion succeeded. Exit 1 when it failed (the\n"
+     "written only when the conversion succeeded. When the PDF had to be repaired\n"
+     "first (CFF text outlined, JPEG 2000 images recompressed), it says so. Exit 1 when it failed "
+     "(the\n"
      "reason is printed), 2 for bad usage.",
      runPdfToPs}};
 
