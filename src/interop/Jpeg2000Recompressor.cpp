@@ -66,11 +66,32 @@ const char* deviceSpace(int components) {
     return components == 4 ? "/DeviceCMYK" : components == 3 ? "/DeviceRGB" : "/DeviceGray";
 }
 
+// The channels a device colour space the image names takes (0: none named).
+int namedChannels(QPDFObjectHandle space) {
+    if (space.isNameAndEquals("/DeviceGray")) return 1;
+    if (space.isNameAndEquals("/DeviceRGB")) return 3;
+    if (space.isNameAndEquals("/DeviceCMYK")) return 4;
+    return 0;
+}
+
+// Keeps the first channels of every pixel (an image that names RGB but
+// carries a fourth channel has alpha there, not black).
+void keepChannels(Jpeg2000Image& image, int channels) {
+    if (channels == 0 || channels >= image.components) return;
+    const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
+    for (std::size_t i = 0; i < pixels; ++i)
+        for (int c = 0; c < channels; ++c)
+            image.samples[i * channels + c] = image.samples[i * image.components + c];
+    image.samples.resize(pixels * channels);
+    image.components = channels;
+}
+
 void recompress(QPDFObjectHandle image) {
     std::shared_ptr<Buffer> raw = image.getRawStreamData();
-    const Jpeg2000Image decoded = DecodeJpeg2000(
+    Jpeg2000Image decoded = DecodeJpeg2000(
         std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()));
     QPDFObjectHandle dict = image.getDict();
+    keepChannels(decoded, namedChannels(dict.getKey("/ColorSpace")));
     // JPEG 2000 carries its own colour space and depth; DCTDecode images
     // must name them. An alpha channel the image kept inside is dropped.
     if (!dict.getKey("/ColorSpace").isName() && !dict.getKey("/ColorSpace").isArray())

@@ -68,22 +68,40 @@ int thrownBy(const std::function<void()>& make) {
     return 0;
 }
 
+// The picture as OpenJPEG's tool compresses it (extension: .jp2 file or bare
+// .j2k codestream).
+std::string opjCompress(const std::string& input, const std::string& extension,
+                        const std::string& options) {
+    const std::string jp2 = input + extension;
+    CffTest::run("opj_compress -i '" + input + "' -o '" + jp2 + "' " + options +
+                 " >/dev/null 2>&1");
+    return QuillonTest::readBytes(jp2);
+}
+
 // A red picture with a blue band, as a JP2 file made by OpenJPEG's tool.
 std::string jp2Bytes() {
     const std::string ppm = QuillonTest::tempPath("picture.ppm");
-    const std::string jp2 = QuillonTest::tempPath("picture.jp2");
     std::string pixels = "P6\n48 32\n255\n";
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 48; ++x) pixels += y < 4 ? std::string("\0\0\xff", 3) : "\xff\0\0"s;
     QuillonTest::writeBytes(ppm, pixels);
-    CffTest::run("opj_compress -i '" + ppm + "' -o '" + jp2 + "' >/dev/null 2>&1");
-    return QuillonTest::readBytes(jp2);
+    return opjCompress(ppm, ".jp2", "");
+}
+
+// Red with an opaque alpha channel: a bare codestream of four channels,
+// which does not say what they are.
+std::string rgbaJp2Bytes() {
+    const std::string raw = QuillonTest::tempPath("rgba.raw");
+    const std::size_t plane = 48 * 32;
+    QuillonTest::writeBytes(raw, std::string(plane, '\xff') + std::string(2 * plane, '\0') +
+                                     std::string(plane, '\xff'));
+    return opjCompress(raw, ".j2k", "-F 48,32,4,8,u");
 }
 
 // A copy of pdf whose page (index) also paints a JPXDecode image of these
 // bytes over most of the page.
 std::string withImage(const std::string& pdf, const std::string& name, const std::string& bytes,
-                      int page) {
+                      int page, const char* colourSpace = nullptr) {
     QPDF doc;
     doc.processFile(pdf.c_str());
     QPDFObjectHandle image = QuillonTest::rawStream(doc, bytes, "/JPXDecode");
@@ -91,6 +109,8 @@ std::string withImage(const std::string& pdf, const std::string& name, const std
     image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
     image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(48));
     image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(32));
+    if (colourSpace)
+        image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
     QPDFPageObjectHelper target(doc.getAllPages().at(page));
     QPDFObjectHandle resources = target.getAttribute("/Resources", true);
     if (!resources.getKey("/XObject").isDictionary())
@@ -260,14 +280,20 @@ TEST_F(PacifierRepair, CffTextIsOutlinedForEveryRangeIncludingAllPages) {
 
 TEST_F(PacifierRepair, Jpeg2000ImagesAreRecompressedOnThePagesOfTheRange) {
     const VelSys::filref folder = scratchFolder("repair-jpx");
-    const std::string pdf = withImage(twoPages("jpx-base.pdf"), "jpx.pdf", jp2Bytes(), 1);
-    // The image is on page 2: "all pages" must reach it.
-    for (int first : {-1, 2}) {
-        Pacifier pacifier(FileSpec(pdf), first, first == -1 ? 1 : 1, 0, nullptr, nullptr, &folder,
-                          false);
+    // The image is on page 2: "all pages" must reach it. An image naming
+    // RGB with a fourth (alpha) channel stays RGB.
+    const std::string onPage2 = withImage(twoPages("jpx-base.pdf"), "jpx.pdf", jp2Bytes(), 1);
+    const std::string rgba =
+        withImage(twoPages("rgba-base.pdf"), "rgba.pdf", rgbaJp2Bytes(), 0, "/DeviceRGB");
+    struct Case {
+        std::string pdf;
+        int first, psPage;
+    };
+    for (const Case& c : {Case{onPage2, -1, 2}, Case{onPage2, 2, 1}, Case{rgba, 1, 1}}) {
+        SCOPED_TRACE(c.pdf + " from " + std::to_string(c.first));
+        Pacifier pacifier(FileSpec(c.pdf), c.first, 1, 0, nullptr, nullptr, &folder, false);
         EXPECT_EQ(pacifier.getRepairCode(), 14);
-        const Rgb middle =
-            render(pacifier.GetPSFileSpec().GetPathUtf8(), first == -1 ? 2 : 1).middle;
+        const Rgb middle = render(pacifier.GetPSFileSpec().GetPathUtf8(), c.psPage).middle;
         EXPECT_GT(middle.r, 200);
         EXPECT_LT(middle.g, 60);
         EXPECT_LT(middle.b, 60);
