@@ -8,8 +8,8 @@
 #include <stdexcept>
 
 #include "interop/Jpeg2000Image.h"
+#include "interop/VelPDF.h"
 #include "platform/pdf/GODocument.h"
-#include "platform/pdf/GUTF8Encoding.h"
 #include "raster/output/ql_jpeg_compressor.h"
 
 namespace QuillonCore {
@@ -104,17 +104,11 @@ void recompress(QPDFObjectHandle image) {
                             QPDFObjectHandle::newNull());
 }
 
-GPathName pathName(const VelSys::FileSpec& file) {
-    GPathName path;
-    path.SetNativePathString(GString(file.GetPathUtf8(), GUTF8Encoding::GetInstance()));
-    return path;
-}
-
 }  // namespace
 
 int RecompressJpeg2000Images(const VelSys::FileSpec& input, const VelSys::FileSpec& output,
                              int firstPage, int pageCount) {
-    GODocument document(pathName(input));
+    GODocument document(VelPDF::FileSpecToGPathName(input));
     const int pages = document.GetPageCount();
     const bool all = firstPage == -1;
     const long long first = all ? 1 : firstPage;
@@ -133,7 +127,7 @@ int RecompressJpeg2000Images(const VelSys::FileSpec& input, const VelSys::FileSp
                               ++recompressed;
                           });
     }
-    document.Save(GADocSaveParams(0, pathName(output)));
+    document.Save(GADocSaveParams(0, VelPDF::FileSpecToGPathName(output)));
     return recompressed;
 }
 

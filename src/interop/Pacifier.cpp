@@ -8,9 +8,9 @@
 
 #include "interop/Jpeg2000Recompressor.h"
 #include "interop/OutlineCFFText.h"
+#include "interop/VelPDF.h"
 #include "platform/pacify/PDF.h"
 #include "platform/pdf/GFileSystemBase.h"
-#include "platform/pdf/GUTF8Encoding.h"
 #include "platform/velgen/Messages.h"
 #include "platform/velsys/Debug.h"
 #include "services/Localization.h"
@@ -50,12 +50,6 @@ const char* errorName(int code) {
 void tell(VelGen::MessageSeverity severity, const std::string& key) {
     VelGen::ShowInfoMessage(severity, VelGen::kVolatilityTransient,
                             GetLocalizedUni16String(key, ""));
-}
-
-GPathName pathName(const VelSys::FileSpec& file) {
-    GPathName path;
-    path.SetNativePathString(GString(file.GetPathUtf8(), GUTF8Encoding::GetInstance()));
-    return path;
 }
 
 // The parameter record: the input path must fit with its NUL, or it is left
@@ -210,7 +204,7 @@ void Pacifier::Repair(const VelSys::FileSpec& pdf, int code, int firstPage, int 
         }
         return;
     }
-    if (!GFileSystemBase::TryFileExists(pathName(pdf))) {
+    if (!GFileSystemBase::TryFileExists(VelPDF::FileSpecToGPathName(pdf))) {
         VelSys::debug("pacifier: %s is gone, its images cannot be recompressed\n",
                       pdf.GetPathUtf8().c_str());
         throw -1;
