@@ -17,6 +17,7 @@
 #include "platform/pdf/GOContentStream.h"
 #include "platform/pdf/GODocument.h"
 #include "platform/pdf/GUTF8Encoding.h"
+#include "platform/velsys/Progress.h"
 
 namespace QuillonCore {
 
@@ -157,7 +158,8 @@ GPathName pathName(const VelSys::FileSpec& file) {
 }
 
 int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int firstPage,
-            int lastPage, CFFOutlineReport& report, pdfCFFEmbeddErrorReporter& errors) {
+            int lastPage, CFFOutlineReport& report, pdfCFFEmbeddErrorReporter& errors,
+            const VelSys::Progress& progress) {
     std::unique_ptr<GODocument> document;
     try {
         document = std::make_unique<GODocument>(pathName(input));
@@ -173,6 +175,12 @@ int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int f
     DocumentOutliner outliner(document->GetADoc().GetQPDF());
     int outlined = 0;
     for (int i = first; i <= last; ++i) {
+        // A cancelled run writes nothing (the pacifier then fails as for
+        // any other failed repair).
+        if (progress.isCanceled()) {
+            errors.Report("cancelled");
+            return -1;
+        }
         const int keptBefore = outliner.kept();
         const int runs = outliner.page(document->GetPage(i));
         report.outlinedRuns.push_back(runs);
@@ -200,11 +208,14 @@ int OutlineCFFText(const VelSys::FileSpec& input, const VelSys::FileSpec& output
     out = CFFOutlineReport{};
     // Writing over the input would destroy it while it is read.
     if (sameFile(input, output)) return -1;
+    // The host's progress display covers the run, and its cancel button
+    // stops it between pages.
+    const VelSys::Progress progress;
     pdfCFFEmbeddErrorReporter errors;
     pdfCFFEmbeddErrorReporter::Scope installed(errors);
     int result;
     try {
-        result = outline(input, output, firstPage, lastPage, out, errors);
+        result = outline(input, output, firstPage, lastPage, out, errors, progress);
     } catch (std::exception const& e) {
         errors.Report(e.what());
         return -1;

@@ -27,7 +27,9 @@ struct CFFOutlineReport {
 // Returns 1 when something was changed and the output written, 0 when nothing
 // needed changing (no output written), -1 when the input cannot be opened,
 // the output names the input, or the PDF library reported an error (a changed
-// document may then have been written: the caller removes it).
+// document may then have been written: the caller removes it). The run
+// holds a VelSys::Progress; cancelled through it, it stops between pages
+// with -1 and writes nothing.
 int OutlineCFFText(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int firstPage,
                    int lastPage);
 

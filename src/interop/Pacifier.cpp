@@ -2,9 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "interop/Jpeg2000Recompressor.h"
+#include "interop/OutlineCFFText.h"
+#include "interop/VelPDF.h"
 #include "platform/pacify/PDF.h"
 #include "platform/pdf/GFileSystemBase.h"
 #include "platform/velgen/Messages.h"
@@ -81,6 +85,7 @@ Pacifier::Pacifier(const Pacifier& other)
       mTemporaryFolder(other.mTemporaryFolder),
       mSourceName(other.mSourceName),
       mSourceFullName(other.mSourceFullName),
+      mRepair(other.mRepair),
       mMessage(other.mMessage),
       mWarning(other.mWarning),
       mFiles(other.mFiles) {}
@@ -93,6 +98,7 @@ Pacifier& Pacifier::operator=(const Pacifier& other) {
         std::swap(mTemporaryFolder, copy.mTemporaryFolder);
         std::swap(mSourceName, copy.mSourceName);
         std::swap(mSourceFullName, copy.mSourceFullName);
+        std::swap(mRepair, copy.mRepair);
         std::swap(mMessage, copy.mMessage);
         std::swap(mWarning, copy.mWarning);
         std::swap(mFiles, copy.mFiles);
@@ -179,12 +185,37 @@ int Pacifier::Run(const VelSys::FileSpec& pdf, int firstPage, int pageCount, int
     mOutput.reset();
     if (code == 0 && (mOutputFailed || !closed)) code = kPDFIO;
     if (code == 0 && Status::Cancelled()) code = kPDFInternal;
-    if (code != 0) {
-        tell(VelGen::kSeverityInfo, std::string("PDF ERROR/") + errorName(code));
-        VelGen::ShowInfoMessage(VelGen::kSeverityError, VelGen::kVolatilityTransient,
-                                VelSys::UTF8ToUni16(errorText));
-    }
+    mErrorText = code != 0 ? errorText : std::string();
     return code;
+}
+
+void Pacifier::Repair(const VelSys::FileSpec& pdf, int code, int firstPage, int pageCount) {
+    // The first output is no longer needed: the repaired copy takes its name.
+    mRepairedPDF = mPSFile;
+    if (code == kPDFCFFConversion) {
+        // Every page for "all pages"; otherwise the indexes of the range.
+        const int count = std::max(pageCount, 1);
+        const int first = firstPage == -1 ? -1 : firstPage - 1;
+        const int last = firstPage == -1 ? -1 : firstPage - 1 + count - 1;
+        if (OutlineCFFText(pdf, mRepairedPDF, first, last) < 1) {
+            VelGen::ShowInfoMessage(VelGen::kSeverityInfo, VelGen::kVolatilityTransient,
+                                    VelSys::UTF8ToUni16("CFF font error, not resolved"));
+            throw int(kPDFCFFConversion);
+        }
+        return;
+    }
+    if (!GFileSystemBase::TryFileExists(VelPDF::FileSpecToGPathName(pdf))) {
+        VelSys::debug("pacifier: %s is gone, its images cannot be recompressed\n",
+                      pdf.GetPathUtf8().c_str());
+        throw -1;
+    }
+    try {
+        RecompressJpeg2000Images(pdf, mRepairedPDF, firstPage, pageCount);
+    } catch (const std::exception& e) {
+        VelSys::debug("pacifier: JPEG 2000 recompression failed: %s\n", e.what());
+        tell(VelGen::kSeverityInfo, "PDF ERROR/JPEG2000 COMPRESSION");
+        throw int(kPDFJPEG2000);
+    }
 }
 
 void Pacifier::Initialize(const VelSys::FileSpec& pdf, int firstPage, int pageCount, int flag,
@@ -192,10 +223,24 @@ void Pacifier::Initialize(const VelSys::FileSpec& pdf, int firstPage, int pageCo
     if (temporaryFolder) mTemporaryFolder = *temporaryFolder;
     // Owns every file made below: a throw on any path deletes them all.
     mFiles = std::make_shared<Files>();
-    const int code = Run(pdf, firstPage, pageCount, flag, option);
-    if (code != 0) {
+    try {
+        int code = Run(pdf, firstPage, pageCount, flag, option);
+        if (code == kPDFCFFConversion || code == kPDFJPEG2000) {
+            Repair(pdf, code, firstPage, pageCount);
+            mRepair = code;
+            code = Run(mRepairedPDF, firstPage, pageCount, flag, option);
+        }
+        if (code != 0) {
+            tell(VelGen::kSeverityInfo, std::string("PDF ERROR/") + errorName(code));
+            VelGen::ShowInfoMessage(VelGen::kSeverityError, VelGen::kVolatilityTransient,
+                                    VelSys::UTF8ToUni16(mErrorText));
+            throw code;
+        }
+    } catch (...) {
         mFiles.reset();
-        throw code;
+        mRepairedPDF = VelSys::FileSpec();
+        mRepair = 0;
+        throw;
     }
     const VelSys::filref source(pdf.GetPathUtf8());
     mSourceName = source.getNameAsUtf8();

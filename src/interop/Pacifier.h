@@ -5,8 +5,9 @@
 // PostScript file or throws an int after telling the user: −1 when no
 // temporary file can be made, otherwise the component's error code.
 //
-// Not yet here: the repair road (outlining CFF text, recompressing JPEG 2000
-// images) — codes 12 and 14 are reported like any other failure.
+// When the component fails on text in CFF fonts (12) or on JPEG 2000 images
+// (14), a repaired copy of the PDF (text outlined, images recompressed as
+// JPEG) is converted instead, once; the copy lives as the PostScript does.
 
 #include <memory>
 #include <string>
@@ -42,10 +43,15 @@ class Pacifier {
     }
     const std::string& getOriginalName() const { return mSourceName; }
     const std::string& getOriginalFullName() const { return mSourceFullName; }
+    // The code that made a repaired copy necessary (12 or 14), 0 without one.
+    int getRepairCode() const { return mRepair; }
 
   private:
     struct Files;
     int Run(const VelSys::FileSpec& pdf, int firstPage, int pageCount, int flag, bool option);
+    // Writes the repaired copy for the component's code; throws the int to
+    // fail with after telling the user.
+    void Repair(const VelSys::FileSpec& pdf, int code, int firstPage, int pageCount);
     VelSys::FileSpec CreateTemporaryFile();
 
     VelSys::FileSpec mPSFile;
@@ -53,6 +59,9 @@ class Pacifier {
     VelSys::filref mTemporaryFolder;
     std::string mSourceName;
     std::string mSourceFullName;
+    int mRepair = 0;
+    // The component's text for the last failed run.
+    std::string mErrorText;
     // Open only while the component writes; never shared by copies.
     std::unique_ptr<VelSys::fil> mOutput;
     bool mOutputFailed = false;

@@ -14,6 +14,7 @@
 
 #include "interop/CffTestFiles.h"
 #include "platform/pdf/GOErrorReporter.h"
+#include "platform/velsys/Progress.h"
 #include "support/TestSupport.h"
 
 namespace {
@@ -159,6 +160,23 @@ TEST(OutlineCFFText, NothingToOutlineWritesNothing) {
     const std::string out = QuillonTest::tempPath("out.pdf");
     EXPECT_EQ(outline(in, out), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+TEST(OutlineCFFText, HoldsAProgressAndStopsBetweenPagesWhenCancelled) {
+    // The host is asked while the run's progress is shown; it cancels at the
+    // second page of three.
+    int asked = 0, depth = 0;
+    auto previous = VelSys::Progress::SetCancelQuery([&] {
+        depth = VelSys::Progress::Depth();
+        return ++asked == 2;
+    });
+    const std::string out = QuillonTest::tempPath("cancelled.pdf");
+    EXPECT_EQ(outline(ghostscriptFile(), out), -1);
+    VelSys::Progress::SetCancelQuery(previous);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(depth, 1);
+    EXPECT_FALSE(std::filesystem::exists(out));
+    EXPECT_EQ(VelSys::Progress::Depth(), 0);
 }
 
 TEST(OutlineCFFText, PageRangesAreClamped) {

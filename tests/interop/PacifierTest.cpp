@@ -1,14 +1,25 @@
 // The pacifier over the pacify component: temporary PostScript files that
 // live with their Pacifier (and its copies), failures thrown as ints after
 // the user was told, with no temporary file left behind; and the cache.
+// The repair road runs with the component refusing what it could convert
+// itself: CFF text made by Ghostscript's pdfwrite is outlined, JPEG 2000
+// images made by opj_compress are recompressed, and the repaired copy is
+// converted.
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <string>
 
+#include <qpdf/QPDFPageObjectHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "interop/CffTestFiles.h"
 #include "interop/PacifierCache.h"
+#include "platform/pacify/PDF.h"
 #include "services/Localization.h"
 #include "services/Status.h"
 #include "support/PdfTestFiles.h"
@@ -19,6 +30,7 @@ using QuillonCore::PacifierCache;
 using QuillonCore::PacifierSettings;
 using VelSys::FileSpec;
 namespace fs = std::filesystem;
+using namespace std::string_literals;
 
 namespace {
 
@@ -54,6 +66,99 @@ int thrownBy(const std::function<void()>& make) {
         return code;
     }
     return 0;
+}
+
+// The picture as OpenJPEG's tool compresses it (extension: .jp2 file or bare
+// .j2k codestream).
+std::string opjCompress(const std::string& input, const std::string& extension,
+                        const std::string& options) {
+    const std::string jp2 = input + extension;
+    CffTest::run("opj_compress -i '" + input + "' -o '" + jp2 + "' " + options +
+                 " >/dev/null 2>&1");
+    return QuillonTest::readBytes(jp2);
+}
+
+// A red picture with a blue band, as a JP2 file made by OpenJPEG's tool.
+std::string jp2Bytes() {
+    const std::string ppm = QuillonTest::tempPath("picture.ppm");
+    std::string pixels = "P6\n48 32\n255\n";
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 48; ++x) pixels += y < 4 ? std::string("\0\0\xff", 3) : "\xff\0\0"s;
+    QuillonTest::writeBytes(ppm, pixels);
+    return opjCompress(ppm, ".jp2", "");
+}
+
+// Red with an opaque alpha channel: a bare codestream of four channels,
+// which does not say what they are.
+std::string rgbaJp2Bytes() {
+    const std::string raw = QuillonTest::tempPath("rgba.raw");
+    const std::size_t plane = 48 * 32;
+    QuillonTest::writeBytes(raw, std::string(plane, '\xff') + std::string(2 * plane, '\0') +
+                                     std::string(plane, '\xff'));
+    return opjCompress(raw, ".j2k", "-F 48,32,4,8,u");
+}
+
+// A copy of pdf whose page (index) also paints a JPXDecode image of these
+// bytes over most of the page.
+std::string withImage(const std::string& pdf, const std::string& name, const std::string& bytes,
+                      int page, const char* colourSpace = nullptr) {
+    QPDF doc;
+    doc.processFile(pdf.c_str());
+    QPDFObjectHandle image = QuillonTest::rawStream(doc, bytes, "/JPXDecode");
+    image.getDict().replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    image.getDict().replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    image.getDict().replaceKey("/Width", QPDFObjectHandle::newInteger(48));
+    image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(32));
+    if (colourSpace)
+        image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
+    QPDFPageObjectHelper target(doc.getAllPages().at(page));
+    QPDFObjectHandle resources = target.getAttribute("/Resources", true);
+    if (!resources.getKey("/XObject").isDictionary())
+        resources.replaceKey("/XObject", QPDFObjectHandle::newDictionary());
+    resources.getKey("/XObject").replaceKey("/Pic", image);
+    target.addPageContents(QPDFObjectHandle::newStream(&doc, "q 500 0 0 700 50 70 cm /Pic Do Q"),
+                           false);
+    const std::string out = QuillonTest::tempPath(name);
+    QPDFWriter writer(doc, out.c_str());
+    writer.write();
+    return out;
+}
+
+struct Rgb {
+    int r = -1, g = -1, b = -1;
+};
+
+// The pixel at the middle of a PostScript page rendered by Ghostscript at
+// 36 dpi, and the share of dark pixels of the page.
+struct Rendering {
+    Rgb middle;
+    double ink = 0;
+};
+
+Rendering render(const std::string& ps, int page) {
+    const std::string out = QuillonTest::tempPath("ps-page.ppm");
+    fs::remove(out);
+    CffTest::run("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r36 -dFirstPage=" +
+                 std::to_string(page) + " -dLastPage=" + std::to_string(page) + " -sOutputFile='" +
+                 out + "' '" + ps + "' >/dev/null 2>&1");
+    std::ifstream in(out, std::ios::binary);
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    Rendering result;
+    in >> magic >> std::ws;
+    // Ghostscript names itself in a comment line of the header.
+    while (in.peek() == '#') in.ignore(1 << 16, '\n');
+    if (!(in >> width >> height >> maximum) || magic != "P6") return result;
+    in.get();
+    std::string pixels(static_cast<std::size_t>(width) * height * 3, '\0');
+    in.read(pixels.data(), static_cast<std::streamsize>(pixels.size()));
+    auto at = [&](std::size_t i) { return static_cast<unsigned char>(pixels[i]); };
+    const std::size_t middle = (static_cast<std::size_t>(height / 2) * width + width / 2) * 3;
+    result.middle = {at(middle), at(middle + 1), at(middle + 2)};
+    std::size_t dark = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 3) dark += at(i) + at(i + 1) + at(i + 2) < 300;
+    result.ink = static_cast<double>(dark) / (width * static_cast<double>(height));
+    return result;
 }
 
 }  // namespace
@@ -129,3 +234,105 @@ TEST(PacifierCache, ServesTheSameUnchangedFileWithTheSameSettings) {
     EXPECT_FALSE(cache.hasPacifier());
     EXPECT_EQ(filesIn(folder), 0u);
 }
+
+namespace {
+
+// The component refuses pages that need repair for the life of a test.
+class PacifierRepair : public ::testing::Test {
+  protected:
+    void SetUp() override { PDF_SetRefuseRepairable(true); }
+    void TearDown() override { PDF_SetRefuseRepairable(false); }
+
+    static const std::string& cffPdf() {
+        static const std::string pdf = CffTest::ghostscriptPdf(
+            "repair-gs.pdf", {"Outlined first page", "Second page of text", "Third page"});
+        return pdf;
+    }
+};
+
+TEST_F(PacifierRepair, CffTextIsOutlinedForEveryRangeIncludingAllPages) {
+    const VelSys::filref folder = scratchFolder("repair-cff");
+    struct Range {
+        int first, count, pages;
+    };
+    // All pages of three, the last two, and one page.
+    for (const Range range : {Range{-1, 3, 3}, Range{-1, 1, 3}, Range{2, 2, 2}, Range{3, 1, 1}}) {
+        SCOPED_TRACE(std::to_string(range.first) + "+" + std::to_string(range.count));
+        {
+            Pacifier pacifier(FileSpec(cffPdf()), range.first, range.count, 0, nullptr, nullptr,
+                              &folder, false);
+            EXPECT_EQ(pacifier.getRepairCode(), 12);
+            const std::string ps = QuillonTest::readBytes(pacifier.GetPSFileSpec().GetPathUtf8());
+            EXPECT_EQ(ps.find("%%BeginResource: font"), std::string::npos) << "no font is left";
+            int pages = 0;
+            for (auto at = ps.find("%%Page: "); at != std::string::npos;
+                 at = ps.find("%%Page: ", at + 1))
+                ++pages;
+            EXPECT_EQ(pages, range.pages);
+            for (int page = 1; page <= range.pages; ++page)
+                EXPECT_GT(render(pacifier.GetPSFileSpec().GetPathUtf8(), page).ink, 0.001)
+                    << "page " << page << " shows its text as outlines";
+            EXPECT_EQ(filesIn(folder), 2u) << "the PostScript file and the repaired copy";
+        }
+        EXPECT_EQ(filesIn(folder), 0u);
+    }
+}
+
+TEST_F(PacifierRepair, Jpeg2000ImagesAreRecompressedOnThePagesOfTheRange) {
+    const VelSys::filref folder = scratchFolder("repair-jpx");
+    // The image is on page 2: "all pages" must reach it. An image naming
+    // RGB with a fourth (alpha) channel stays RGB.
+    const std::string onPage2 = withImage(twoPages("jpx-base.pdf"), "jpx.pdf", jp2Bytes(), 1);
+    const std::string rgba =
+        withImage(twoPages("rgba-base.pdf"), "rgba.pdf", rgbaJp2Bytes(), 0, "/DeviceRGB");
+    struct Case {
+        std::string pdf;
+        int first, psPage;
+    };
+    for (const Case& c : {Case{onPage2, -1, 2}, Case{onPage2, 2, 1}, Case{rgba, 1, 1}}) {
+        SCOPED_TRACE(c.pdf + " from " + std::to_string(c.first));
+        Pacifier pacifier(FileSpec(c.pdf), c.first, 1, 0, nullptr, nullptr, &folder, false);
+        EXPECT_EQ(pacifier.getRepairCode(), 14);
+        const Rgb middle = render(pacifier.GetPSFileSpec().GetPathUtf8(), c.psPage).middle;
+        EXPECT_GT(middle.r, 200);
+        EXPECT_LT(middle.g, 60);
+        EXPECT_LT(middle.b, 60);
+    }
+    EXPECT_EQ(filesIn(folder), 0u);
+}
+
+TEST_F(PacifierRepair, FailedRepairsAreToldThrownAndLeaveNoFile) {
+    const VelSys::filref folder = scratchFolder("repair-fail");
+    QuillonTest::MessageRecorder said;
+    // A CFF font listed but used by no text: nothing to outline.
+    const std::string unused = CffTest::withContent(cffPdf(), "repair-unused.pdf", "0 0 m 9 9 l S");
+    EXPECT_EQ(
+        thrownBy([&] { Pacifier(FileSpec(unused), 1, 1, 0, nullptr, nullptr, &folder, false); }),
+        12);
+    ASSERT_FALSE(said.said().empty());
+    EXPECT_EQ(said.said().front().text, "CFF font error, not resolved");
+    EXPECT_EQ(filesIn(folder), 0u);
+
+    said.clear();
+    const std::string damaged =
+        withImage(twoPages("jpx-base2.pdf"), "jpx-damaged.pdf", "not JPEG 2000 at all", 0);
+    EXPECT_EQ(
+        thrownBy([&] { Pacifier(FileSpec(damaged), 1, 1, 0, nullptr, nullptr, &folder, false); }),
+        14);
+    ASSERT_FALSE(said.said().empty());
+    EXPECT_EQ(said.said().front().text,
+              QuillonCore::GetLocalizedUTF8String("PDF ERROR/JPEG2000 COMPRESSION", ""));
+    EXPECT_EQ(filesIn(folder), 0u);
+
+    // Outlining leaves the JPEG 2000 image: the one further run fails too.
+    said.clear();
+    const std::string both = withImage(cffPdf(), "cff-and-jpx.pdf", jp2Bytes(), 0);
+    EXPECT_EQ(
+        thrownBy([&] { Pacifier(FileSpec(both), 1, 1, 0, nullptr, nullptr, &folder, false); }), 14);
+    ASSERT_FALSE(said.said().empty());
+    EXPECT_EQ(said.said().front().text,
+              QuillonCore::GetLocalizedUTF8String("PDF ERROR/JPEG2000 COMPRESSION", ""));
+    EXPECT_EQ(filesIn(folder), 0u);
+}
+
+}  // namespace

@@ -9,6 +9,7 @@
 
 #include "Command.h"
 #include "interop/Pacifier.h"
+#include "platform/pacify/PDF.h"
 #include "platform/velgen/Messages.h"
 #include "services/Status.h"
 
@@ -55,8 +56,11 @@ int runPdfToPs(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("pdf2ps");
     std::vector<std::string> files;
     int first = -1, count = 1;
+    bool repair = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "--first" || args[i] == "--count") && i + 1 < args.size()) {
+        if (args[i] == "--repair") {
+            repair = true;
+        } else if ((args[i] == "--first" || args[i] == "--count") && i + 1 < args.size()) {
             if (!parseCount(args[i + 1], args[i] == "--first" ? first : count))
                 return usageError(command, "not a number: '" + args[i + 1] + "'");
             ++i;
@@ -68,6 +72,7 @@ int runPdfToPs(const std::vector<std::string>& args) {
     }
     if (files.size() != 2) return usageError(command, "give IN.pdf and OUT.ps");
     if (first == -1 && count != 1) first = 1;
+    PDF_SetRefuseRepairable(repair);
     auto previous = std::signal(SIGINT, onInterrupt);
     QuillonCore::Status::SetCancelled(false);
     int status = kExitSuccess;
@@ -75,6 +80,10 @@ int runPdfToPs(const std::vector<std::string>& args) {
         QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0, showProgress,
                                        nullptr, nullptr, false);
         std::cerr << "\n";
+        if (pacifier.getRepairCode() == 12)
+            std::cout << "repaired: text in CFF fonts was converted to outlines\n";
+        else if (pacifier.getRepairCode() == 14)
+            std::cout << "repaired: JPEG 2000 images were recompressed as JPEG\n";
         if (!publish(pacifier.GetPSFileSpec().GetPathUtf8(), files[1])) {
             std::cerr << "quillon pdf2ps: cannot write " << files[1] << "\n";
             status = kExitFailure;
@@ -88,10 +97,14 @@ int runPdfToPs(const std::vector<std::string>& args) {
 }
 
 const CommandRegistration kPdfToPs{
-    {"pdf2ps", "IN.pdf OUT.ps [--first N] [--count M]", "Convert PDF pages to PostScript",
+    {"pdf2ps", "IN.pdf OUT.ps [--first N] [--count M] [--repair]",
+     "Convert PDF pages to PostScript",
      "Converts pages of IN.pdf (from 1; all of them without --first) to PostScript\n"
      "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
-     "written only when the conversion succeeded. Exit 1 when it failed (the\n"
+     "written only when the conversion succeeded. When the PDF had to be repaired\n"
+     "first (CFF text outlined, JPEG 2000 images recompressed), it says so; --repair\n"
+     "makes the converter refuse such pages, so that the repair always runs. Exit 1 when it failed "
+     "(the\n"
      "reason is printed), 2 for bad usage.",
      runPdfToPs}};
 

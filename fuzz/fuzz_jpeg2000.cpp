@@ -1,0 +1,24 @@
+// Bytes taken as a JPEG 2000 image of a PDF page (JP2 or codestream): the
+// repair's decoder either refuses them or gives samples that match the size
+// it reports.
+
+#include <stdexcept>
+
+#include "FuzzSupport.h"
+#include "interop/Jpeg2000Image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    QuillonCore::Jpeg2000Image image;
+    try {
+        image = QuillonCore::DecodeJpeg2000(std::string(reinterpret_cast<const char*>(data), size));
+    } catch (const std::runtime_error&) {
+        return 0;
+    }
+    const int n = image.components;
+    QuillonFuzz::check(n == 1 || n == 3 || n == 4, "1, 3 or 4 components");
+    QuillonFuzz::check(image.width > 0 && image.height > 0, "a positive size");
+    QuillonFuzz::check(
+        image.samples.size() == static_cast<std::size_t>(image.width) * image.height * n,
+        "samples for every pixel");
+    return 0;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// A JPEG 2000 image (a JP2 file or a bare codestream, as PDF's JPXDecode
+// streams hold them) decoded with OpenJPEG into interleaved 8-bit samples.
+
+#include <string>
+#include <vector>
+
+namespace QuillonCore {
+
+struct Jpeg2000Image {
+    int width = 0;
+    int height = 0;
+    int components = 0;                  // 1 gray, 3 RGB, 4 CMYK; an alpha channel is dropped
+    std::vector<unsigned char> samples;  // rows of width x components bytes
+};
+
+// Throws std::runtime_error when the bytes are not a JPEG 2000 image this
+// can decode (damaged, unequal component sizes, YCC or an unknown channel
+// layout, or more than kMaxSamples samples).
+Jpeg2000Image DecodeJpeg2000(const std::string& bytes);
+
+constexpr long long kMaxJpeg2000Samples = 1LL << 28;
+
+}  // namespace QuillonCore
