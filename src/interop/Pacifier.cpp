@@ -14,7 +14,6 @@
 #include "platform/velgen/Messages.h"
 #include "platform/velsys/Debug.h"
 #include "services/Localization.h"
-#include "services/Status.h"
 
 namespace QuillonCore {
 
@@ -141,10 +140,16 @@ void Pacifier::HandleWarning(const char* text) {
     if (mWarning) mWarning(text);
 }
 
+bool Pacifier::HandleIdle() const {
+    return !(mProgress && mProgress->isCanceled());
+}
+
 int Pacifier::Run(const VelSys::FileSpec& pdf, int firstPage, int pageCount, int flag,
                   bool option) {
     mPSFile = CreateTemporaryFile();
     mOutputFailed = false;
+    const VelSys::Progress progress;
+    mProgress = &progress;
     PDFParams params;
     fillParams(params, pdf.GetPathUtf8(), flag, option);
     auto message = [](const char* text, void* self) {
@@ -157,7 +162,7 @@ int Pacifier::Run(const VelSys::FileSpec& pdf, int firstPage, int pageCount, int
     std::string errorText;
     if (PDFHandle job = PDF_Initialise(&params, message, this, warning, this)) {
         PDF_SetIdleCallback(
-            job, [](void*) { return !Status::Cancelled(); }, this);
+            job, [](void* self) { return static_cast<Pacifier*>(self)->HandleIdle(); }, this);
         PDF_SetOutputCallback(
             job,
             [](const unsigned char* bytes, int length, void* context) {
@@ -184,7 +189,8 @@ int Pacifier::Run(const VelSys::FileSpec& pdf, int firstPage, int pageCount, int
     const bool closed = mOutput->Close() == 0;
     mOutput.reset();
     if (code == 0 && (mOutputFailed || !closed)) code = kPDFIO;
-    if (code == 0 && Status::Cancelled()) code = kPDFInternal;
+    if (code == 0 && progress.isCanceled()) code = kPDFInternal;
+    mProgress = nullptr;
     mErrorText = code != 0 ? errorText : std::string();
     return code;
 }

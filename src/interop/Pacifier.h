@@ -15,6 +15,7 @@
 #include "platform/velsys/FileSpec.h"
 #include "platform/velsys/fil.h"
 #include "platform/velsys/filref.h"
+#include "platform/velsys/Progress.h"
 
 namespace QuillonCore {
 
@@ -36,6 +37,8 @@ class Pacifier {
     int WritePSBuffer(const unsigned char* bytes, int length);
     void HandleMessage(const char* text);
     void HandleWarning(const char* text);
+    // False once the user cancelled the conversion under way.
+    bool HandleIdle() const;
 
     const VelSys::FileSpec& GetPSFileSpec() const { return mPSFile; }
     const VelSys::filref* getTemporaryFolder() const {
@@ -65,6 +68,8 @@ class Pacifier {
     // Open only while the component writes; never shared by copies.
     std::unique_ptr<VelSys::fil> mOutput;
     bool mOutputFailed = false;
+    // The progress of the conversion under way (null between runs).
+    const VelSys::Progress* mProgress = nullptr;
     Callback mMessage = nullptr;
     Callback mWarning = nullptr;
     // The temporary files, deleted with the last Pacifier sharing them.

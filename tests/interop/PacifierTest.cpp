@@ -20,6 +20,7 @@
 #include "interop/CffTestFiles.h"
 #include "interop/PacifierCache.h"
 #include "platform/pacify/PDF.h"
+#include "platform/velsys/Progress.h"
 #include "services/Localization.h"
 #include "services/Status.h"
 #include "support/PdfTestFiles.h"
@@ -214,6 +215,14 @@ TEST(Pacifier, FailuresAreToldThrownAndLeaveNoFile) {
     EXPECT_EQ(
         thrownBy([&] { Pacifier(FileSpec(pdf), -1, 1, 0, nullptr, nullptr, &folder, false); }), 3);
     QuillonCore::Status::SetCancelled(false);
+    EXPECT_EQ(filesIn(folder), 0u);
+    // A host's own query, asked while the conversion runs, cancels it too.
+    int asked = 0;
+    auto previous = VelSys::Progress::SetCancelQuery([&] { return ++asked >= 2; });
+    EXPECT_EQ(
+        thrownBy([&] { Pacifier(FileSpec(pdf), -1, 1, 0, nullptr, nullptr, &folder, false); }), 3);
+    VelSys::Progress::SetCancelQuery(previous);
+    EXPECT_GE(asked, 2);
     EXPECT_EQ(filesIn(folder), 0u);
 }
 

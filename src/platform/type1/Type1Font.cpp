@@ -28,7 +28,10 @@ std::string safeName(std::string_view name, std::size_t limit) {
 }
 
 void append(Bytes& out, std::string_view text) {
-    out.insert(out.end(), text.begin(), text.end());
+    // Grown then copied: GCC 12 at -O3 misjudges a range insert's bounds here.
+    const std::size_t at = out.size();
+    out.resize(at + text.size());
+    std::copy(text.begin(), text.end(), out.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 // "/name <length> RD <encrypted charstring>" as the dictionaries want it.
