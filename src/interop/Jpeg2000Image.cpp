@@ -106,6 +106,23 @@ int colourChannels(const opj_image_t& image) {
     return n == 1 || n == 2 ? 1 : n == 3 ? 3 : n == 4 ? 4 : 0;
 }
 
+bool sameGrid(const opj_image_comp_t& comp, const opj_image_comp_t& first) {
+    return comp.w == first.w && comp.h == first.h && comp.data && comp.prec >= 1 &&
+           comp.prec <= 31;
+}
+
+// One channel's samples scaled to 8 bits, every stride-th byte of out from
+// the first.
+void copyChannel(const opj_image_comp_t& comp, std::size_t pixels, unsigned char* out,
+                 int stride) {
+    const long long offset = comp.sgnd ? 1LL << (comp.prec - 1) : 0;
+    const long long maximum = (1LL << comp.prec) - 1;
+    for (std::size_t i = 0; i < pixels; ++i) {
+        const long long value = std::clamp<long long>(comp.data[i] + offset, 0, maximum);
+        out[i * stride] = static_cast<unsigned char>((value * 255 + maximum / 2) / maximum);
+    }
+}
+
 }  // namespace
 
 Jpeg2000Image DecodeJpeg2000(const std::string& bytes) {
@@ -116,22 +133,16 @@ Jpeg2000Image DecodeJpeg2000(const std::string& bytes) {
     const opj_image_comp_t& first = image->comps[0];
     out.width = static_cast<int>(first.w);
     out.height = static_cast<int>(first.h);
-    for (int c = 0; c < out.components; ++c) {
-        const opj_image_comp_t& comp = image->comps[c];
-        if (comp.w != first.w || comp.h != first.h || !comp.data || comp.prec < 1 || comp.prec > 31)
-            refuse("components of different sizes");
-    }
+    for (int c = 0; c < out.components; ++c)
+        if (!sameGrid(image->comps[c], first)) refuse("components of different sizes");
     const std::size_t pixels = static_cast<std::size_t>(out.width) * out.height;
     out.samples.resize(pixels * out.components);
-    for (int c = 0; c < out.components; ++c) {
-        const opj_image_comp_t& comp = image->comps[c];
-        const long long offset = comp.sgnd ? 1LL << (comp.prec - 1) : 0;
-        const long long maximum = (1LL << comp.prec) - 1;
-        for (std::size_t i = 0; i < pixels; ++i) {
-            const long long value = std::clamp<long long>(comp.data[i] + offset, 0, maximum);
-            out.samples[i * out.components + c] =
-                static_cast<unsigned char>((value * 255 + maximum / 2) / maximum);
-        }
+    for (int c = 0; c < out.components; ++c)
+        copyChannel(image->comps[c], pixels, out.samples.data() + c, out.components);
+    const auto extra = static_cast<OPJ_UINT32>(out.components);
+    if (image->numcomps > extra && sameGrid(image->comps[extra], first)) {
+        out.extra.resize(pixels);
+        copyChannel(image->comps[extra], pixels, out.extra.data(), 1);
     }
     return out;
 }

@@ -10,8 +10,11 @@ namespace QuillonCore {
 struct Jpeg2000Image {
     int width = 0;
     int height = 0;
-    int components = 0;                  // 1 gray, 3 RGB, 4 CMYK; an alpha channel is dropped
+    int components = 0;                  // 1 gray, 3 RGB, 4 CMYK
     std::vector<unsigned char> samples;  // rows of width x components bytes
+    // The channel after the colour ones (width x height bytes; empty when
+    // there is none): an alpha channel where the image's owner says so.
+    std::vector<unsigned char> extra;
 };
 
 // Throws std::runtime_error when the bytes are not a JPEG 2000 image this

@@ -75,15 +75,54 @@ int namedChannels(QPDFObjectHandle space) {
 }
 
 // Keeps the first channels of every pixel (an image that names RGB but
-// carries a fourth channel has alpha there, not black).
+// carries a fourth channel has alpha there, not black); the first channel
+// dropped becomes the extra one.
 void keepChannels(Jpeg2000Image& image, int channels) {
     if (channels == 0 || channels >= image.components) return;
     const std::size_t pixels = static_cast<std::size_t>(image.width) * image.height;
-    for (std::size_t i = 0; i < pixels; ++i)
+    image.extra.resize(pixels);
+    for (std::size_t i = 0; i < pixels; ++i) {
+        image.extra[i] = image.samples[i * image.components + channels];
         for (int c = 0; c < channels; ++c)
             image.samples[i * channels + c] = image.samples[i * image.components + c];
+    }
     image.samples.resize(pixels * channels);
     image.components = channels;
+}
+
+// Colour stored multiplied by its opacity, back to plain colour.
+void unpremultiply(Jpeg2000Image& image) {
+    for (std::size_t i = 0; i < image.extra.size(); ++i) {
+        const int alpha = image.extra[i];
+        if (alpha == 0 || alpha == 255) continue;
+        for (int c = 0; c < image.components; ++c) {
+            unsigned char& sample = image.samples[i * image.components + c];
+            sample = static_cast<unsigned char>(std::min(255, (sample * 255 + alpha / 2) / alpha));
+        }
+    }
+}
+
+// An image that says its data holds its opacity (SMaskInData 1, or 2 for
+// premultiplied colour) and names no soft mask of its own gets one made of
+// the extra channel: DCTDecode has no room for it.
+void moveAlphaToSoftMask(QPDFObjectHandle image, Jpeg2000Image& decoded) {
+    QPDFObjectHandle dict = image.getDict();
+    QPDFObjectHandle mode = dict.getKey("/SMaskInData");
+    const long long code = mode.isInteger() ? mode.getIntValue() : 0;
+    if ((code != 1 && code != 2) || dict.hasKey("/SMask") || decoded.extra.empty()) return;
+    QPDF* owner = image.getOwningQPDF();
+    if (!owner) return;
+    if (code == 2) unpremultiply(decoded);
+    QPDFObjectHandle mask = QPDFObjectHandle::newStream(
+        owner, std::string(decoded.extra.begin(), decoded.extra.end()));
+    QPDFObjectHandle maskDict = mask.getDict();
+    maskDict.replaceKey("/Type", QPDFObjectHandle::newName("/XObject"));
+    maskDict.replaceKey("/Subtype", QPDFObjectHandle::newName("/Image"));
+    maskDict.replaceKey("/Width", QPDFObjectHandle::newInteger(decoded.width));
+    maskDict.replaceKey("/Height", QPDFObjectHandle::newInteger(decoded.height));
+    maskDict.replaceKey("/ColorSpace", QPDFObjectHandle::newName("/DeviceGray"));
+    maskDict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));
+    dict.replaceKey("/SMask", mask);
 }
 
 void recompress(QPDFObjectHandle image) {
@@ -92,8 +131,9 @@ void recompress(QPDFObjectHandle image) {
         std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()));
     QPDFObjectHandle dict = image.getDict();
     keepChannels(decoded, namedChannels(dict.getKey("/ColorSpace")));
+    moveAlphaToSoftMask(image, decoded);
     // JPEG 2000 carries its own colour space and depth; DCTDecode images
-    // must name them. An alpha channel the image kept inside is dropped.
+    // must name them.
     if (!dict.getKey("/ColorSpace").isName() && !dict.getKey("/ColorSpace").isArray())
         dict.replaceKey("/ColorSpace", QPDFObjectHandle::newName(deviceSpace(decoded.components)));
     dict.replaceKey("/BitsPerComponent", QPDFObjectHandle::newInteger(8));

@@ -89,20 +89,20 @@ std::string jp2Bytes() {
     return opjCompress(ppm, ".jp2", "");
 }
 
-// Red with an opaque alpha channel: a bare codestream of four channels,
-// which does not say what they are.
-std::string rgbaJp2Bytes() {
+// A red of this value with an alpha channel of this opacity: a bare
+// codestream of four channels, which does not say what they are.
+std::string rgbaJp2Bytes(char red, char alpha) {
     const std::string raw = QuillonTest::tempPath("rgba.raw");
     const std::size_t plane = 48 * 32;
-    QuillonTest::writeBytes(raw, std::string(plane, '\xff') + std::string(2 * plane, '\0') +
-                                     std::string(plane, '\xff'));
+    QuillonTest::writeBytes(raw, std::string(plane, red) + std::string(2 * plane, '\0') +
+                                     std::string(plane, alpha));
     return opjCompress(raw, ".j2k", "-F 48,32,4,8,u");
 }
 
 // A copy of pdf whose page (index) also paints a JPXDecode image of these
 // bytes over most of the page.
 std::string withImage(const std::string& pdf, const std::string& name, const std::string& bytes,
-                      int page, const char* colourSpace = nullptr) {
+                      int page, const char* colourSpace = nullptr, int smaskInData = 0) {
     QPDF doc;
     doc.processFile(pdf.c_str());
     QPDFObjectHandle image = QuillonTest::rawStream(doc, bytes, "/JPXDecode");
@@ -112,6 +112,8 @@ std::string withImage(const std::string& pdf, const std::string& name, const std
     image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(32));
     if (colourSpace)
         image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
+    if (smaskInData)
+        image.getDict().replaceKey("/SMaskInData", QPDFObjectHandle::newInteger(smaskInData));
     QPDFPageObjectHelper target(doc.getAllPages().at(page));
     QPDFObjectHandle resources = target.getAttribute("/Resources", true);
     if (!resources.getKey("/XObject").isDictionary())
@@ -290,22 +292,31 @@ TEST_F(PacifierRepair, CffTextIsOutlinedForEveryRangeIncludingAllPages) {
 TEST_F(PacifierRepair, Jpeg2000ImagesAreRecompressedOnThePagesOfTheRange) {
     const VelSys::filref folder = scratchFolder("repair-jpx");
     // The image is on page 2: "all pages" must reach it. An image naming
-    // RGB with a fourth (alpha) channel stays RGB.
+    // RGB with a fourth (alpha) channel stays RGB; that channel is its soft
+    // mask only where the image says so (2: the colour is premultiplied).
     const std::string onPage2 = withImage(twoPages("jpx-base.pdf"), "jpx.pdf", jp2Bytes(), 1);
-    const std::string rgba =
-        withImage(twoPages("rgba-base.pdf"), "rgba.pdf", rgbaJp2Bytes(), 0, "/DeviceRGB");
+    const auto rgba = [](const char* name, char red, char alpha, int smaskInData) {
+        return withImage(twoPages(std::string("base-") + name), name, rgbaJp2Bytes(red, alpha), 0,
+                         "/DeviceRGB", smaskInData);
+    };
+    const Rgb red{255, 0, 0}, white{255, 255, 255}, halfRed{255, 128, 128};
     struct Case {
         std::string pdf;
         int first, psPage;
+        Rgb middle;
     };
-    for (const Case& c : {Case{onPage2, -1, 2}, Case{onPage2, 2, 1}, Case{rgba, 1, 1}}) {
+    for (const Case& c : {Case{onPage2, -1, 2, red}, Case{onPage2, 2, 1, red},
+                          Case{rgba("opaque.pdf", '\xff', '\xff', 1), 1, 1, red},
+                          Case{rgba("clear.pdf", '\xff', '\0', 1), 1, 1, white},
+                          Case{rgba("ignored.pdf", '\xff', '\0', 0), 1, 1, red},
+                          Case{rgba("premultiplied.pdf", '\x80', '\x80', 2), 1, 1, halfRed}}) {
         SCOPED_TRACE(c.pdf + " from " + std::to_string(c.first));
         Pacifier pacifier(FileSpec(c.pdf), c.first, 1, 0, nullptr, nullptr, &folder, false);
         EXPECT_EQ(pacifier.getRepairCode(), 14);
         const Rgb middle = render(pacifier.GetPSFileSpec().GetPathUtf8(), c.psPage).middle;
-        EXPECT_GT(middle.r, 200);
-        EXPECT_LT(middle.g, 60);
-        EXPECT_LT(middle.b, 60);
+        EXPECT_NEAR(middle.r, c.middle.r, 30);
+        EXPECT_NEAR(middle.g, c.middle.g, 30);
+        EXPECT_NEAR(middle.b, c.middle.b, 30);
     }
     EXPECT_EQ(filesIn(folder), 0u);
 }
