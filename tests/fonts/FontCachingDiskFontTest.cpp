@@ -16,6 +16,7 @@
 #include "platform/veldb/SpatialTree.h"
 #include "platform/veldb/Text.h"
 #include "platform/veldb/scan.h"
+#include "support/StandardDiskFonts.h"
 
 namespace {
 

@@ -5,26 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "fonts/DiskFontList.h"
-#include "fonts/FontRegistry.h"
-#include "fonts/FreeTypeDiskFontInterface.h"
-
 namespace QuillonTest {
 
 namespace fs = std::filesystem;
-
-void useStandardDiskFonts() {
-    QuillonCore::SetPSGetDiskFontInterface(&QuillonCore::FreeTypeDiskFontInterface::Instance());
-    QuillonCore::gFontList.ResetFontFolders(false);
-    QuillonCore::ResetFontList();
-    QuillonCore::gFontList.setPsDefaults(true);
-    QuillonCore::LoadAllFonts(0x04);
-}
-
-void forgetDiskFonts() {
-    QuillonCore::gFontList.ResetFontFolders(false);
-    QuillonCore::ResetFontList();
-}
 
 std::string packageFontFolder(const std::string& package, const std::string& extension) {
     std::ifstream list("/var/lib/dpkg/info/" + package + ".list");

@@ -27,12 +27,6 @@ struct AfmMetrics {
     std::map<std::string, int> wxByName;  // every character
 };
 
-// Installs the FreeType disk-font host and registers the standard
-// PostScript fonts folder ("PS default fonts") afresh; forgetDiskFonts
-// empties the folders and the registry again.
-void useStandardDiskFonts();
-void forgetDiskFonts();
-
 // Reads "FontName", "EncodingScheme" and the "C code ; WX width ; N name ;"
 // lines.
 AfmMetrics readAfm(const std::string& path);

@@ -26,6 +26,7 @@
 #include "platform/type1/Type1Font.h"
 #include "platform/veldb/Path.h"
 #include "platform/veldb/Sequence.h"
+#include "support/StandardDiskFonts.h"
 #include "support/TestSupport.h"
 
 namespace {

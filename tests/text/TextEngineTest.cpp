@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "fonts/DiskFontList.h"
 #include "fonts/FontCaching.h"
 #include "fonts/FontRegistry.h"
-#include "fonts/FreeTypeDiskFontInterface.h"
 #include "platform/veldb/Path.h"
 #include "platform/veldb/Text.h"
 #include "platform/veldb/textyp.h"
 #include "platform/velgen/insidePath.h"
 #include "services/CallBackManager.h"
+#include "support/StandardDiskFonts.h"
 
 using namespace QuillonCore;
 
@@ -50,11 +49,7 @@ struct Item {
 class TextEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetPSGetDiskFontInterface(&FreeTypeDiskFontInterface::Instance());
-        gFontList.ResetFontFolders(false);
-        ResetFontList();
-        gFontList.setPsDefaults(true);
-        LoadAllFonts(0x04);
+        QuillonTest::useStandardDiskFonts();
         ResetWidthCache();
         roman = FontNameToNumber("NimbusRoman-Regular", false, nullptr);
         ASSERT_NE(roman, -1) << "fonts-urw-base35 is needed";
@@ -64,8 +59,7 @@ class TextEngineTest : public ::testing::Test {
     }
     void TearDown() override {
         texcalexi();
-        gFontList.ResetFontFolders(false);
-        ResetFontList();
+        QuillonTest::forgetDiskFonts();
     }
 
     // An empty stream in the test font at the test size.

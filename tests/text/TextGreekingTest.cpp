@@ -5,12 +5,11 @@
 
 #include <vector>
 
-#include "fonts/DiskFontList.h"
 #include "fonts/FontCaching.h"
 #include "fonts/FontRegistry.h"
-#include "fonts/FreeTypeDiskFontInterface.h"
 #include "platform/veldb/Sequence.h"
 #include "platform/veldb/Text.h"
+#include "support/StandardDiskFonts.h"
 #include "text/TextEngine.h"
 #include "text/TextUtilities.h"
 
@@ -26,19 +25,14 @@ struct Item {
 class Greeking : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetPSGetDiskFontInterface(&FreeTypeDiskFontInterface::Instance());
-        gFontList.ResetFontFolders(false);
-        ResetFontList();
-        gFontList.setPsDefaults(true);
-        LoadAllFonts(0x04);
+        QuillonTest::useStandardDiskFonts();
         ResetWidthCache();
         roman = FontNameToNumber("NimbusRoman-Regular", false, nullptr);
         ASSERT_NE(roman, -1) << "fonts-urw-base35 is needed";
     }
     void TearDown() override {
         texcalexi();
-        gFontList.ResetFontFolders(false);
-        ResetFontList();
+        QuillonTest::forgetDiskFonts();
     }
     VelDB::Text* MakeText(const char* characters, int paint) {
         VelDB::Text* text = VelDB::texnew();
