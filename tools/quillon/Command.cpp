@@ -29,4 +29,19 @@ int usageError(const Command& command, const std::string& text) {
     return kExitUsage;
 }
 
+FileAndJson readFileAndJson(const std::vector<std::string>& args) {
+    FileAndJson read;
+    for (const auto& arg : args) {
+        if (arg == "--json")
+            read.json = true;
+        else if (read.path.empty() && arg.rfind("--", 0) != 0)
+            read.path = arg;
+        else
+            read.problem = "unexpected argument '" + arg + "'";
+        if (!read.problem.empty()) return read;
+    }
+    if (read.path.empty()) read.problem = "no file given";
+    return read;
+}
+
 }  // namespace Quillon

@@ -37,4 +37,12 @@ struct CommandRegistration {
 // Prints "quillon <name>: <text>" and the usage line to stderr; returns kExitUsage.
 int usageError(const Command& command, const std::string& text);
 
+// The arguments of a command used as "FILE [--json]".
+struct FileAndJson {
+    std::string path;
+    bool json = false;
+    std::string problem;  // why the arguments are not that; empty when they are
+};
+FileAndJson readFileAndJson(const std::vector<std::string>& args);
+
 }  // namespace Quillon

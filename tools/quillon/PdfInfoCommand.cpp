@@ -64,17 +64,10 @@ void printText(const json& info) {
 
 int runPdfInfo(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("pdfinfo");
-    std::string path;
-    bool asJson = false;
-    for (const auto& arg : args) {
-        if (arg == "--json")
-            asJson = true;
-        else if (path.empty() && arg.rfind("--", 0) != 0)
-            path = arg;
-        else
-            return usageError(command, "unexpected argument '" + arg + "'");
-    }
-    if (path.empty()) return usageError(command, "no file given");
+    const FileAndJson arguments = readFileAndJson(args);
+    if (!arguments.problem.empty()) return usageError(command, arguments.problem);
+    const std::string& path = arguments.path;
+    const bool asJson = arguments.json;
     PdfLibrary library;
     const VelSys::FileSpec file(path);
     int pages = 0;
