@@ -187,8 +187,17 @@ TEST(GUnicodeEncodingTest, NamesFromTheGlyphListElseUniNames) {
         {0x2206, "Delta"},   {0x0394, "Deltagreek"}, {0x0416, "Zhecyrillic"}, {0xF8FF, "apple"},
         {0xE000, "uniE000"}, {0x0000, "uni0000"},    {0x1F600, "u1F600"},     {0xD800, ""},
         {0x110000, ""}};
-    for (const auto& c : cases)
-        EXPECT_EQ(GUnicodeEncoding::GetInstance().GetGlyphName(c.unicode), c.name) << c.unicode;
+    const GUnicodeEncoding& encoding = GUnicodeEncoding::GetInstance();
+    for (const auto& c : cases) {
+        EXPECT_EQ(encoding.GetGlyphName(c.unicode), c.name) << c.unicode;
+        // And back, for every name that stands for a value.
+        if (*c.name && c.unicode != 0) {
+            EXPECT_EQ(encoding.GetUnicode(c.name), c.unicode) << c.name;
+        }
+    }
+    for (const char* other : {"", "notaname", "uniD800", "uni00e9", "u110000", "uni12345"})
+        EXPECT_EQ(encoding.GetUnicode(other), 0u) << other;
+    EXPECT_EQ(encoding.GetUnicode("quoteright"), 0x2019u);
 }
 
 // The standard fonts of fonts-urw-base35 through the FreeType host.

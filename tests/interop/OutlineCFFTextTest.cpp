@@ -7,6 +7,7 @@
 #include <qpdf/Pl_Buffer.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <filesystem>
 #include <fstream>
@@ -116,24 +117,45 @@ TEST(OutlineCFFText, RenderModesPaintAndClipAsTheTextDid) {
     }
 }
 
+// A copy whose plain font "/H" (Helvetica) leaves its widths to the reader,
+// as the standard fonts may.
+std::string withoutWidths(const std::string& pdf, const std::string& name) {
+    QPDF doc;
+    doc.processFile(pdf.c_str());
+    QPDFObjectHandle plain = QPDFPageDocumentHelper(doc)
+                                 .getAllPages()
+                                 .at(0)
+                                 .getAttribute("/Resources", false)
+                                 .getKey("/Font")
+                                 .getKey("/H");
+    for (const char* key : {"/Widths", "/FirstChar", "/LastChar"}) plain.removeKey(key);
+    const std::string out = QuillonTest::tempPath(name);
+    QPDFWriter(doc, out.c_str()).write();
+    return out;
+}
+
 // Runs in other fonts stay text at the place they had, between outlined
-// runs positioned by Td, TD, T*, ', ", TJ, Tc and Tz.
+// runs positioned by Td, TD, T*, ', ", TJ, Tc and Tz; a standard font
+// without widths advances by its own metrics.
 TEST(OutlineCFFText, OtherRunsStayTextInPlace) {
     const std::string content =
         "BT /F 30 Tf 72 600 Td (Hello) Tj /H 30 Tf ( plain ) Tj /F 30 Tf 2 Tc (World) Tj "
         "0 -40 TD [(Wor) -500 (ld)] TJ /H 20 Tf T* (kept) Tj /F 30 Tf 90 Tz (Hello) ' "
-        "/H 20 Tf 4 1 (tail) \" ET";
-    const std::string in = CffTest::withContent(ghostscriptFile(), "mixed.pdf", content);
-    const std::string out = QuillonTest::tempPath("out.pdf");
-    CFFOutlineReport report;
-    ASSERT_EQ(outline(in, out, -1, -1, &report), 1);
-    EXPECT_EQ(report.outlinedRuns, std::vector<int>{4});
-    EXPECT_LE(CffTest::pixelDifference(in, out, 1), kMaxPixelDifference);
-    const std::string text = CffTest::pageText(out, 1);
-    for (const char* kept : {"plain", "kept", "tail"})
-        EXPECT_NE(text.find(kept), std::string::npos);
-    EXPECT_EQ(text.find("Hello"), std::string::npos);
-    EXPECT_EQ(CffTest::fontTypes(out, 1).size(), 1u);
+        "/H 20 Tf 4 1 (tail) \" /F 30 Tf (Hello) Tj ET";
+    const std::string withWidths = CffTest::withContent(ghostscriptFile(), "mixed.pdf", content);
+    for (const std::string& in : {withWidths, withoutWidths(withWidths, "standard.pdf")}) {
+        SCOPED_TRACE(in);
+        const std::string out = QuillonTest::tempPath("out.pdf");
+        CFFOutlineReport report;
+        ASSERT_EQ(outline(in, out, -1, -1, &report), 1);
+        EXPECT_EQ(report.outlinedRuns, std::vector<int>{5});
+        EXPECT_LE(CffTest::pixelDifference(in, out, 1), kMaxPixelDifference);
+        const std::string text = CffTest::pageText(out, 1);
+        for (const char* kept : {"plain", "kept", "tail"})
+            EXPECT_NE(text.find(kept), std::string::npos);
+        EXPECT_EQ(text.find("Hello"), std::string::npos);
+        EXPECT_EQ(CffTest::fontTypes(out, 1).size(), 1u);
+    }
 }
 
 // A form painted twice is outlined once, in its own stream, and loses the

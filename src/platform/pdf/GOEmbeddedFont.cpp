@@ -10,8 +10,10 @@
 #include <exception>
 #include <optional>
 
+#include "platform/pdf/Base14Metrics.h"
 #include "platform/pdf/GAStream.h"
 #include "platform/pdf/GOCodeMap.h"
+#include "platform/pdf/GUnicodeEncoding.h"
 
 namespace GPdf {
 
@@ -47,16 +49,42 @@ constexpr std::uint16_t kWinAnsiHigh[32] = {
 
 // The Unicode value of a code under a named base encoding, for the codes
 // where it is known without a table of glyph names: ASCII everywhere, and
-// WinAnsi's upper half. 0 when unknown.
+// the upper halves of WinAnsi and MacRoman. 0 when unknown.
 std::uint32_t unicodeOf(std::uint32_t code, const std::string& base) {
     if (code >= 0x20 && code < 0x7F) {
         if (base == "/StandardEncoding" && code == 0x27) return 0x2019;
         if (base == "/StandardEncoding" && code == 0x60) return 0x2018;
         return code;
     }
+    if (base == "/MacRomanEncoding") return code >= 0x80 && code < 256 ? kMacRomanUnicode[code] : 0;
     if (base != "/WinAnsiEncoding") return 0;
     if (code >= 0x80 && code < 0xA0) return kWinAnsiHigh[code - 0x80];
     return code >= 0xA0 && code <= 0xFF ? code : 0;
+}
+
+// The base encoding an /Encoding entry names ("" when none).
+std::string baseEncoding(QPDFObjectHandle encoding) {
+    if (encoding.isDictionary()) encoding = encoding.getKey("/BaseEncoding");
+    return encoding.isName() ? encoding.getName() : std::string();
+}
+
+// The glyph name an encoding's Differences array gives a code ("" when none):
+// a code, then the names of it and the codes after it, then maybe another code.
+std::string differenceName(QPDFObjectHandle encoding, std::uint32_t code) {
+    QPDFObjectHandle differences =
+        encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle();
+    std::string name;
+    if (!differences.isArray()) return name;
+    long long at = -1;
+    for (QPDFObjectHandle item : differences.getArrayAsVector()) {
+        if (item.isInteger())
+            at = item.getIntValue();
+        else if (item.isName() && at >= 0) {
+            if (at == static_cast<long long>(code)) name = item.getName().substr(1);
+            ++at;
+        }
+    }
+    return name;
 }
 
 std::uint32_t glyphInCharmap(FT_Face f, FT_Encoding encoding, std::uint32_t value) {
@@ -205,6 +233,8 @@ std::shared_ptr<GOEmbeddedFont> GOEmbeddedFont::Metrics(QPDFObjectHandle font) {
         QPDFObjectHandle subtype = font.getKey("/Subtype");
         if (!subtype.isName() || subtype.getName() != "/Type0") {
             result->setUpSimpleWidths(font);
+            // The standard fonts may leave their widths to the reader.
+            if (!font.getKey("/Widths").isArray()) result->setUpStandardWidths(font);
             return result;
         }
         QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
@@ -245,32 +275,37 @@ void GOEmbeddedFont::setUpSimpleWidths(QPDFObjectHandle font) {
     }
 }
 
+void GOEmbeddedFont::setUpStandardWidths(QPDFObjectHandle font) {
+    QPDFObjectHandle baseFont = font.getKey("/BaseFont");
+    const Base14FontMetrics* metrics =
+        baseFont.isName() ? FindBase14Font(baseFont.getName().substr(1)) : nullptr;
+    if (!metrics) return;
+    QPDFObjectHandle encoding = font.getKey("/Encoding");
+    const std::string base = baseEncoding(encoding);
+    for (std::uint32_t code = 0; code < 256; ++code) {
+        // The tables are by the font's own codes for the symbol fonts and by
+        // MacRoman code for the others.
+        std::uint32_t at = code;
+        if (!metrics->symbolic) {
+            const std::string name = differenceName(encoding, code);
+            const std::uint32_t unicode =
+                name.empty() ? unicodeOf(code, base.empty() ? "/StandardEncoding" : base)
+                             : GUnicodeEncoding::GetInstance().GetUnicode(name);
+            at = MacRomanCodeOf(unicode);
+            if (unicode == 0 || (at == '?' && unicode != '?')) continue;
+        }
+        const Base14GlyphMetrics& glyph = metrics->glyphs[at];
+        if (glyph.present) mSimpleWidths[code] = glyph.width / 1000.0;
+    }
+}
+
 std::uint32_t GOEmbeddedFont::simpleGlyph(std::uint32_t code, QPDFObjectHandle encoding) const {
     FT_Face f = face(mFace);
-    std::string base;
-    if (encoding.isName()) base = encoding.getName();
-    if (encoding.isDictionary()) {
-        QPDFObjectHandle baseName = encoding.getKey("/BaseEncoding");
-        if (baseName.isName()) base = baseName.getName();
-        // The Differences array: a code, then the names of it and the codes
-        // after it, then maybe another code.
-        QPDFObjectHandle differences = encoding.getKey("/Differences");
-        std::string name;
-        if (differences.isArray()) {
-            long long at = -1;
-            for (QPDFObjectHandle item : differences.getArrayAsVector()) {
-                if (item.isInteger())
-                    at = item.getIntValue();
-                else if (item.isName() && at >= 0) {
-                    if (at == static_cast<long long>(code)) name = item.getName().substr(1);
-                    ++at;
-                }
-            }
-        }
-        if (!name.empty() && FT_HAS_GLYPH_NAMES(f)) {
-            std::uint32_t glyph = FT_Get_Name_Index(f, name.c_str());
-            if (glyph != 0) return glyph;
-        }
+    const std::string base = baseEncoding(encoding);
+    const std::string name = differenceName(encoding, code);
+    if (!name.empty() && FT_HAS_GLYPH_NAMES(f)) {
+        std::uint32_t glyph = FT_Get_Name_Index(f, name.c_str());
+        if (glyph != 0) return glyph;
     }
     // Codes without a name of their own: the base encoding when the PDF names
     // one, else the program's built-in encoding first.

@@ -52,6 +52,9 @@ class GOEmbeddedFont {
     bool loadProgram(QPDFObjectHandle descriptor, std::string* whyNot);
     bool setUpSimple(QPDFObjectHandle font);
     void setUpSimpleWidths(QPDFObjectHandle font);
+    // The widths of one of the 14 standard fonts, for the codes its metrics
+    // know.
+    void setUpStandardWidths(QPDFObjectHandle font);
     void setUpCompositeWidths(QPDFObjectHandle descendant);
     bool setUpComposite(QPDFObjectHandle font, QPDFObjectHandle descendant, std::string* whyNot);
     std::uint32_t simpleGlyph(std::uint32_t code, QPDFObjectHandle encoding) const;

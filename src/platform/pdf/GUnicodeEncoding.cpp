@@ -1,6 +1,8 @@
 #include "platform/pdf/GUnicodeEncoding.h"
 
 #include <cstdio>
+#include <string>
+#include <unordered_map>
 
 #include "platform/pdf/GException.h"
 #include "platform/type1/AdobeGlyphList.h"
@@ -37,4 +39,41 @@ std::string GUnicodeEncoding::GetGlyphName(unsigned unicode) const {
     char name[16];
     std::snprintf(name, sizeof name, unicode <= 0xFFFF ? "uni%04X" : "u%05X", unicode);
     return name;
+}
+
+namespace {
+
+// The list's names of the Basic Multilingual Plane, by name.
+const std::unordered_map<std::string, unsigned>& listedUnicodes() {
+    static const std::unordered_map<std::string, unsigned> byName = [] {
+        std::unordered_map<std::string, unsigned> map;
+        for (unsigned unicode = 1; unicode <= 0xFFFF; ++unicode)
+            if (const char* name = Type1::AdobeGlyphName(unicode)) map.emplace(name, unicode);
+        return map;
+    }();
+    return byName;
+}
+
+// The value of "uniXXXX" (four digits) or "uXXXX" to "uXXXXXX"; 0 otherwise.
+unsigned hexName(std::string_view name) {
+    std::string_view digits;
+    if (name.size() == 7 && name.substr(0, 3) == "uni")
+        digits = name.substr(3);
+    else if (name.size() >= 5 && name.size() <= 7 && name[0] == 'u')
+        digits = name.substr(1);
+    unsigned value = 0;
+    for (char c : digits) {
+        const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+        if (digit < 0) return 0;
+        value = value * 16 + static_cast<unsigned>(digit);
+    }
+    return (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF ? 0 : value;
+}
+
+}  // namespace
+
+unsigned GUnicodeEncoding::GetUnicode(std::string_view glyphName) const {
+    const auto& listed = listedUnicodes();
+    const auto found = listed.find(std::string(glyphName));
+    return found != listed.end() ? found->second : hexName(glyphName);
 }

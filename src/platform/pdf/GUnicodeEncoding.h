@@ -22,4 +22,7 @@ class GUnicodeEncoding : public GEncoding {
     // "" for a surrogate code unit or a value above U+10FFFF, which no glyph
     // name can stand for.
     std::string GetGlyphName(unsigned unicode) const;
+    // The Unicode value a glyph name stands for: a name of the list, or
+    // "uniXXXX"/"uXXXX[XX]"; 0 for any other name.
+    unsigned GetUnicode(std::string_view glyphName) const;
 };
