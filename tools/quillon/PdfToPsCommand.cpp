@@ -103,9 +103,8 @@ const CommandRegistration kPdfToPs{
      "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
      "written only when the conversion succeeded. When the PDF had to be repaired\n"
      "first (CFF text outlined, JPEG 2000 images recompressed), it says so; --repair\n"
-     "makes the converter refuse such pages, so that the repair always runs. Exit 1 when it failed "
-     "(the\n"
-     "reason is printed), 2 for bad usage.",
+     "makes the converter refuse such pages, so that the repair always runs. Exit 1\n"
+     "when it failed (the reason is printed), 2 for bad usage.",
      runPdfToPs}};
 
 }  // namespace
