@@ -140,6 +140,9 @@ void recompress(QPDFObjectHandle image) {
     dict.replaceKey("/Width", QPDFObjectHandle::newInteger(decoded.width));
     dict.replaceKey("/Height", QPDFObjectHandle::newInteger(decoded.height));
     dict.removeKey("/SMaskInData");
+    // JPEG 2000 ignores a decode array (but for masks); DCTDecode would not.
+    if (!dict.getKey("/ImageMask").isBool() || !dict.getKey("/ImageMask").getBoolValue())
+        dict.removeKey("/Decode");
     image.replaceStreamData(toJpeg(decoded), QPDFObjectHandle::newName("/DCTDecode"),
                             QPDFObjectHandle::newNull());
 }

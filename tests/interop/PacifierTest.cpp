@@ -94,15 +94,15 @@ std::string jp2Bytes() {
 std::string rgbaJp2Bytes(char red, char alpha) {
     const std::string raw = QuillonTest::tempPath("rgba.raw");
     const std::size_t plane = 48 * 32;
-    QuillonTest::writeBytes(raw, std::string(plane, red) + std::string(2 * plane, '\0') +
-                                     std::string(plane, alpha));
+    QuillonTest::writeBytes(
+        raw, std::string(plane, red) + std::string(2 * plane, '\0') + std::string(plane, alpha));
     return opjCompress(raw, ".j2k", "-F 48,32,4,8,u");
 }
 
 // A copy of pdf whose page (index) also paints a JPXDecode image of these
-// bytes over most of the page.
+// bytes over most of the page, with the keys of entries (a dictionary) too.
 std::string withImage(const std::string& pdf, const std::string& name, const std::string& bytes,
-                      int page, const char* colourSpace = nullptr, int smaskInData = 0) {
+                      int page, const char* colourSpace = nullptr, const char* entries = "<<>>") {
     QPDF doc;
     doc.processFile(pdf.c_str());
     QPDFObjectHandle image = QuillonTest::rawStream(doc, bytes, "/JPXDecode");
@@ -112,8 +112,8 @@ std::string withImage(const std::string& pdf, const std::string& name, const std
     image.getDict().replaceKey("/Height", QPDFObjectHandle::newInteger(32));
     if (colourSpace)
         image.getDict().replaceKey("/ColorSpace", QPDFObjectHandle::newName(colourSpace));
-    if (smaskInData)
-        image.getDict().replaceKey("/SMaskInData", QPDFObjectHandle::newInteger(smaskInData));
+    for (const auto& [key, value] : QPDFObjectHandle::parse(entries).ditems())
+        image.getDict().replaceKey(key, value);
     QPDFPageObjectHelper target(doc.getAllPages().at(page));
     QPDFObjectHandle resources = target.getAttribute("/Resources", true);
     if (!resources.getKey("/XObject").isDictionary())
@@ -293,11 +293,12 @@ TEST_F(PacifierRepair, Jpeg2000ImagesAreRecompressedOnThePagesOfTheRange) {
     const VelSys::filref folder = scratchFolder("repair-jpx");
     // The image is on page 2: "all pages" must reach it. An image naming
     // RGB with a fourth (alpha) channel stays RGB; that channel is its soft
-    // mask only where the image says so (2: the colour is premultiplied).
+    // mask only where the image says so (2: the colour is premultiplied). A
+    // decode array, ignored for JPEG 2000, must not invert the JPEG.
     const std::string onPage2 = withImage(twoPages("jpx-base.pdf"), "jpx.pdf", jp2Bytes(), 1);
-    const auto rgba = [](const char* name, char red, char alpha, int smaskInData) {
+    const auto rgba = [](const char* name, char red, char alpha, const char* entries) {
         return withImage(twoPages(std::string("base-") + name), name, rgbaJp2Bytes(red, alpha), 0,
-                         "/DeviceRGB", smaskInData);
+                         "/DeviceRGB", entries);
     };
     const Rgb red{255, 0, 0}, white{255, 255, 255}, halfRed{255, 128, 128};
     struct Case {
@@ -305,11 +306,13 @@ TEST_F(PacifierRepair, Jpeg2000ImagesAreRecompressedOnThePagesOfTheRange) {
         int first, psPage;
         Rgb middle;
     };
-    for (const Case& c : {Case{onPage2, -1, 2, red}, Case{onPage2, 2, 1, red},
-                          Case{rgba("opaque.pdf", '\xff', '\xff', 1), 1, 1, red},
-                          Case{rgba("clear.pdf", '\xff', '\0', 1), 1, 1, white},
-                          Case{rgba("ignored.pdf", '\xff', '\0', 0), 1, 1, red},
-                          Case{rgba("premultiplied.pdf", '\x80', '\x80', 2), 1, 1, halfRed}}) {
+    for (const Case& c :
+         {Case{onPage2, -1, 2, red}, Case{onPage2, 2, 1, red},
+          Case{rgba("opaque.pdf", '\xff', '\xff', "<< /SMaskInData 1 >>"), 1, 1, red},
+          Case{rgba("clear.pdf", '\xff', '\0', "<< /SMaskInData 1 >>"), 1, 1, white},
+          Case{rgba("ignored.pdf", '\xff', '\0', "<< >>"), 1, 1, red},
+          Case{rgba("premultiplied.pdf", '\x80', '\x80', "<< /SMaskInData 2 >>"), 1, 1, halfRed},
+          Case{rgba("decode.pdf", '\xff', '\xff', "<< /Decode [1 0 1 0 1 0] >>"), 1, 1, red}}) {
         SCOPED_TRACE(c.pdf + " from " + std::to_string(c.first));
         Pacifier pacifier(FileSpec(c.pdf), c.first, 1, 0, nullptr, nullptr, &folder, false);
         EXPECT_EQ(pacifier.getRepairCode(), 14);
