@@ -126,6 +126,10 @@ void moveAlphaToSoftMask(QPDFObjectHandle image, Jpeg2000Image& decoded) {
 }
 
 void recompress(QPDFObjectHandle image) {
+    QPDFObjectHandle space = image.getDict().getKey("/ColorSpace");
+    if (space.isArray() && space.getArrayNItems() > 0 &&
+        space.getArrayItem(0).isNameAndEquals("/Indexed"))
+        throw std::runtime_error("a JPEG would change palette indexes into other colours");
     std::shared_ptr<Buffer> raw = image.getRawStreamData();
     Jpeg2000Image decoded = DecodeJpeg2000(
         std::string(reinterpret_cast<const char*>(raw->getBuffer()), raw->getSize()));

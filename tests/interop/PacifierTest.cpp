@@ -336,16 +336,24 @@ TEST_F(PacifierRepair, FailedRepairsAreToldThrownAndLeaveNoFile) {
     EXPECT_EQ(said.said().front().text, "CFF font error, not resolved");
     EXPECT_EQ(filesIn(folder), 0u);
 
-    said.clear();
+    // Damaged data, and palette indexes, which a JPEG would blur into other
+    // colours.
     const std::string damaged =
         withImage(twoPages("jpx-base2.pdf"), "jpx-damaged.pdf", "not JPEG 2000 at all", 0);
-    EXPECT_EQ(
-        thrownBy([&] { Pacifier(FileSpec(damaged), 1, 1, 0, nullptr, nullptr, &folder, false); }),
-        14);
-    ASSERT_FALSE(said.said().empty());
-    EXPECT_EQ(said.said().front().text,
-              QuillonCore::GetLocalizedUTF8String("PDF ERROR/JPEG2000 COMPRESSION", ""));
-    EXPECT_EQ(filesIn(folder), 0u);
+    const std::string indexed =
+        withImage(twoPages("jpx-base3.pdf"), "jpx-indexed.pdf", jp2Bytes(), 0, nullptr,
+                  "<< /ColorSpace [/Indexed /DeviceRGB 0 <FF0000>] >>");
+    for (const std::string& pdf : {damaged, indexed}) {
+        said.clear();
+        EXPECT_EQ(
+            thrownBy([&] { Pacifier(FileSpec(pdf), 1, 1, 0, nullptr, nullptr, &folder, false); }),
+            14)
+            << pdf;
+        ASSERT_FALSE(said.said().empty());
+        EXPECT_EQ(said.said().front().text,
+                  QuillonCore::GetLocalizedUTF8String("PDF ERROR/JPEG2000 COMPRESSION", ""));
+        EXPECT_EQ(filesIn(folder), 0u);
+    }
 
     // Outlining leaves the JPEG 2000 image: the one further run fails too.
     said.clear();
