@@ -65,8 +65,10 @@ class TextCalculationScope {
     std::unique_ptr<TextEngineState> mSaved;
 };
 
-// Most dashes and leader characters one emission of texcalrul issues.
+// Most dashes and leader characters one emission of texcalrul issues, and
+// all emissions of one calculation together.
 inline constexpr int kMaxRuleItemsPerEmission = 100000;
+inline constexpr int kMaxRuleItemsPerCalculation = 10 * kMaxRuleItemsPerEmission;
 
 }  // namespace QuillonCore
 

@@ -101,6 +101,7 @@ struct TextEngineState {
 
     TextRuleState rule;
     TextLeaderState leader;
+    int ruleItemsDrawn = 0;  // dashes and leader characters of this calculation
 
     // Text on a path.
     VelDB::Path* inverted = nullptr;  // owned by the live state

@@ -31,7 +31,16 @@ std::int64_t firstMultiple(std::int64_t from, std::int64_t period) {
     return q * period;
 }
 
-void emitRule(const TextEngineState& s, const DrawPolygon& draw) {
+// Whether one more dash or leader character may be drawn (counting it).
+bool takeRuleItem(TextEngineState& s, int drawnThisEmission) {
+    if (drawnThisEmission >= kMaxRuleItemsPerEmission ||
+        s.ruleItemsDrawn >= kMaxRuleItemsPerCalculation)
+        return false;
+    ++s.ruleItemsDrawn;
+    return true;
+}
+
+void emitRule(TextEngineState& s, const DrawPolygon& draw) {
     const TextRuleState& r = s.rule;
     if (!draw || s.h == r.startH) return;
     const double bottom = double(s.v) - r.offset;
@@ -45,13 +54,13 @@ void emitRule(const TextEngineState& s, const DrawPolygon& draw) {
     // The dash that began before `from` shows its clipped end.
     std::int64_t at = firstMultiple(from, period);
     if (at - period + r.dash > from) at -= period;
-    for (int n = 0; at < to && n < kMaxRuleItemsPerEmission; at += period, ++n) {
+    for (int n = 0; at < to && takeRuleItem(s, n); at += period, ++n) {
         const std::int64_t a = std::max(at, from), b = std::min(at + r.dash, to);
         if (a < b) drawBand(s, top, bottom, double(a), double(b), draw);
     }
 }
 
-void emitLeader(FontCaching& cache, const TextEngineState& s, const DrawCharacter& draw) {
+void emitLeader(FontCaching& cache, TextEngineState& s, const DrawCharacter& draw) {
     const TextLeaderState& l = s.leader;
     if (!draw || l.period <= 0) return;
     std::array<int, kTextParameterCount> p = s.params;
@@ -62,7 +71,7 @@ void emitLeader(FontCaching& cache, const TextEngineState& s, const DrawCharacte
     ChangeFont(cache, l.font);
     const std::int64_t from = std::min(l.startH, s.h), to = std::max(l.startH, s.h);
     std::int64_t at = firstMultiple(from, l.period);
-    for (int n = 0; at + w <= to && n < kMaxRuleItemsPerEmission; at += l.period, ++n) {
+    for (int n = 0; at + w <= to && takeRuleItem(s, n); at += l.period, ++n) {
         int v = 0, h = 0;
         textTransform(s, double(s.v) - s.params[kParBaselineShift], double(at), &v, &h);
         draw(v, h, l.character);

@@ -542,6 +542,7 @@ TEST_F(TextEngineTest, HostileStreamsEndCleanly) {
     struct Case {
         const char* name;
         std::vector<unsigned char> bytes;
+        int boxWidth = 500;
     };
     auto code = [](int k, std::int32_t value) {
         std::vector<unsigned char> b{0, static_cast<unsigned char>(k)};
@@ -564,10 +565,16 @@ TEST_F(TextEngineTest, HostileStreamsEndCleanly) {
         {"index above 255 wraps to a byte", join({code(255, 1), code(200, 7), words})},
         {"huge moves", join({code(40, 0x7FFFFFFF), code(40, 0x7FFFFFFF), words})},
         {"leader every unit", join({code(38, 1), code(36, 1), code(40, 0x7FFFFFFF), words})},
+        {"leader emitted again by every code",
+         join({code(38, 1), code(36, 1), code(1, 0x1000000),
+               join(std::vector<std::vector<unsigned char>>(
+                   20, join({code(38, 1), std::vector<unsigned char>{'W'}}))),
+               words}),
+         0x7FFFFFFF},
     };
     for (const Case& c : cases) {
         text = {};
-        text.boxWidth = 500;
+        text.boxWidth = c.boxWidth;
         text.boxHeight = 500;
         text.AddParameterValue(kParFont, roman);
         text.AddCharacters(c.bytes.data(), c.bytes.size());
@@ -585,7 +592,7 @@ TEST_F(TextEngineTest, HostileStreamsEndCleanly) {
             texcalmatscr(m);
         }
         EXPECT_LT(kinds, 1000) << c.name;
-        EXPECT_LE(calls, 10 * kMaxRuleItemsPerEmission) << c.name;
+        EXPECT_LE(calls, kMaxRuleItemsPerCalculation) << c.name;
         texcalexi();
     }
 }
