@@ -65,7 +65,7 @@ struct ImageDeleter {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
-std::unique_ptr<opj_image_t, ImageDeleter> decode(const std::string& bytes) {
+std::unique_ptr<opj_image_t, ImageDeleter> decode(const std::string& bytes, long long maxSamples) {
     MemoryStream in{bytes};
     std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(1 << 16, OPJ_TRUE));
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(opj_create_decompress(formatOf(bytes)));
@@ -87,7 +87,7 @@ std::unique_ptr<opj_image_t, ImageDeleter> decode(const std::string& bytes) {
     // Refused before decoding: the header alone may promise any size.
     const long long area = static_cast<long long>(image->x1 - image->x0) * (image->y1 - image->y0);
     if (image->x1 <= image->x0 || image->y1 <= image->y0 ||
-        area * std::max<OPJ_UINT32>(image->numcomps, 1) > kMaxJpeg2000Samples)
+        area * std::max<OPJ_UINT32>(image->numcomps, 1) > maxSamples)
         refuse("unusable size");
     if (!opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
@@ -107,14 +107,12 @@ int colourChannels(const opj_image_t& image) {
 }
 
 bool sameGrid(const opj_image_comp_t& comp, const opj_image_comp_t& first) {
-    return comp.w == first.w && comp.h == first.h && comp.data && comp.prec >= 1 &&
-           comp.prec <= 31;
+    return comp.w == first.w && comp.h == first.h && comp.data && comp.prec >= 1 && comp.prec <= 31;
 }
 
 // One channel's samples scaled to 8 bits, every stride-th byte of out from
 // the first.
-void copyChannel(const opj_image_comp_t& comp, std::size_t pixels, unsigned char* out,
-                 int stride) {
+void copyChannel(const opj_image_comp_t& comp, std::size_t pixels, unsigned char* out, int stride) {
     const long long offset = comp.sgnd ? 1LL << (comp.prec - 1) : 0;
     const long long maximum = (1LL << comp.prec) - 1;
     for (std::size_t i = 0; i < pixels; ++i) {
@@ -125,8 +123,8 @@ void copyChannel(const opj_image_comp_t& comp, std::size_t pixels, unsigned char
 
 }  // namespace
 
-Jpeg2000Image DecodeJpeg2000(const std::string& bytes) {
-    auto image = decode(bytes);
+Jpeg2000Image DecodeJpeg2000(const std::string& bytes, long long maxSamples) {
+    auto image = decode(bytes, maxSamples);
     Jpeg2000Image out;
     out.components = colourChannels(*image);
     if (out.components == 0) refuse("unknown channel layout");

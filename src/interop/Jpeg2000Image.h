@@ -17,11 +17,11 @@ struct Jpeg2000Image {
     std::vector<unsigned char> extra;
 };
 
+constexpr long long kMaxJpeg2000Samples = 1LL << 28;
+
 // Throws std::runtime_error when the bytes are not a JPEG 2000 image this
 // can decode (damaged, unequal component sizes, YCC or an unknown channel
-// layout, or more than kMaxSamples samples).
-Jpeg2000Image DecodeJpeg2000(const std::string& bytes);
-
-constexpr long long kMaxJpeg2000Samples = 1LL << 28;
+// layout, or a header promising more than maxSamples samples).
+Jpeg2000Image DecodeJpeg2000(const std::string& bytes, long long maxSamples = kMaxJpeg2000Samples);
 
 }  // namespace QuillonCore
