@@ -7,6 +7,7 @@
 #include <qpdf/QPDFExc.hh>
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <optional>
 
@@ -68,23 +69,22 @@ std::string baseEncoding(QPDFObjectHandle encoding) {
     return encoding.isName() ? encoding.getName() : std::string();
 }
 
-// The glyph name an encoding's Differences array gives a code ("" when none):
-// a code, then the names of it and the codes after it, then maybe another code.
-std::string differenceName(QPDFObjectHandle encoding, std::uint32_t code) {
+// The glyph names an encoding's Differences array gives codes ("" for the
+// others): a code, then the names of it and the codes after it, then maybe
+// another code.
+std::array<std::string, 256> differenceNames(QPDFObjectHandle encoding) {
+    std::array<std::string, 256> names;
     QPDFObjectHandle differences =
         encoding.isDictionary() ? encoding.getKey("/Differences") : QPDFObjectHandle();
-    std::string name;
-    if (!differences.isArray()) return name;
+    if (!differences.isArray()) return names;
     long long at = -1;
     for (QPDFObjectHandle item : differences.getArrayAsVector()) {
         if (item.isInteger())
             at = item.getIntValue();
-        else if (item.isName() && at >= 0) {
-            if (at == static_cast<long long>(code)) name = item.getName().substr(1);
-            ++at;
-        }
+        else if (item.isName() && at >= 0 && at < 256)
+            names[static_cast<std::size_t>(at++)] = item.getName().substr(1);
     }
-    return name;
+    return names;
 }
 
 std::uint32_t glyphInCharmap(FT_Face f, FT_Encoding encoding, std::uint32_t value) {
@@ -256,8 +256,10 @@ std::shared_ptr<GOEmbeddedFont> GOEmbeddedFont::Metrics(QPDFObjectHandle font) {
 
 bool GOEmbeddedFont::setUpSimple(QPDFObjectHandle font) {
     QPDFObjectHandle encoding = font.getKey("/Encoding");
+    const std::string base = baseEncoding(encoding);
+    const std::array<std::string, 256> names = differenceNames(encoding);
     for (std::uint32_t code = 0; code < 256; ++code)
-        mSimpleGlyphs[code] = simpleGlyph(code, encoding);
+        mSimpleGlyphs[code] = simpleGlyph(code, base, names[code]);
     setUpSimpleWidths(font);
     return true;
 }
@@ -282,12 +284,13 @@ void GOEmbeddedFont::setUpStandardWidths(QPDFObjectHandle font) {
     if (!metrics) return;
     QPDFObjectHandle encoding = font.getKey("/Encoding");
     const std::string base = baseEncoding(encoding);
+    const std::array<std::string, 256> names = differenceNames(encoding);
     for (std::uint32_t code = 0; code < 256; ++code) {
         // The tables are by the font's own codes for the symbol fonts and by
         // MacRoman code for the others.
         std::uint32_t at = code;
         if (!metrics->symbolic) {
-            const std::string name = differenceName(encoding, code);
+            const std::string& name = names[code];
             const std::uint32_t unicode =
                 name.empty() ? unicodeOf(code, base.empty() ? "/StandardEncoding" : base)
                              : GUnicodeEncoding::GetInstance().GetUnicode(name);
@@ -299,10 +302,9 @@ void GOEmbeddedFont::setUpStandardWidths(QPDFObjectHandle font) {
     }
 }
 
-std::uint32_t GOEmbeddedFont::simpleGlyph(std::uint32_t code, QPDFObjectHandle encoding) const {
+std::uint32_t GOEmbeddedFont::simpleGlyph(std::uint32_t code, const std::string& base,
+                                          const std::string& name) const {
     FT_Face f = face(mFace);
-    const std::string base = baseEncoding(encoding);
-    const std::string name = differenceName(encoding, code);
     if (!name.empty() && FT_HAS_GLYPH_NAMES(f)) {
         std::uint32_t glyph = FT_Get_Name_Index(f, name.c_str());
         if (glyph != 0) return glyph;

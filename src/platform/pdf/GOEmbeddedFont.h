@@ -57,7 +57,10 @@ class GOEmbeddedFont {
     void setUpStandardWidths(QPDFObjectHandle font);
     void setUpCompositeWidths(QPDFObjectHandle descendant);
     bool setUpComposite(QPDFObjectHandle font, QPDFObjectHandle descendant, std::string* whyNot);
-    std::uint32_t simpleGlyph(std::uint32_t code, QPDFObjectHandle encoding) const;
+    // The glyph of a code under a base encoding ("" for none) and the name
+    // the font's Differences give it ("" for none).
+    std::uint32_t simpleGlyph(std::uint32_t code, const std::string& base,
+                              const std::string& name) const;
     double cidWidth(std::uint32_t cid) const;
     std::uint32_t glyphOfCid(std::uint32_t cid) const;
 
