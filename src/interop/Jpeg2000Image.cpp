@@ -65,6 +65,14 @@ struct ImageDeleter {
     void operator()(opj_image_t* image) const { opj_image_destroy(image); }
 };
 
+// How many tiles the codestream's header lays out (0 when it cannot say).
+long long tileCount(opj_codec_t* codec) {
+    opj_codestream_info_v2_t* info = opj_get_cstr_info(codec);
+    const long long tiles = info ? static_cast<long long>(info->tw) * info->th : 0;
+    opj_destroy_cstr_info(&info);
+    return tiles;
+}
+
 std::unique_ptr<opj_image_t, ImageDeleter> decode(const std::string& bytes, long long maxSamples) {
     MemoryStream in{bytes};
     std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(1 << 16, OPJ_TRUE));
@@ -89,6 +97,9 @@ std::unique_ptr<opj_image_t, ImageDeleter> decode(const std::string& bytes, long
     if (image->x1 <= image->x0 || image->y1 <= image->y0 ||
         area * std::max<OPJ_UINT32>(image->numcomps, 1) > maxSamples)
         refuse("unusable size");
+    // Each tile has its own structures: thousands of tiny ones cost far more
+    // than their pixels.
+    if (tileCount(codec.get()) > kMaxJpeg2000Tiles) refuse("too many tiles");
     if (!opj_decode(codec.get(), stream.get(), image.get()) ||
         !opj_end_decompress(codec.get(), stream.get()))
         refuse("damaged data");

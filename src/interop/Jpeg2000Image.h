@@ -18,10 +18,13 @@ struct Jpeg2000Image {
 };
 
 constexpr long long kMaxJpeg2000Samples = 1LL << 28;
+// A 16384-pixel square image in tiles of 128 pixels.
+constexpr long long kMaxJpeg2000Tiles = 16384;
 
 // Throws std::runtime_error when the bytes are not a JPEG 2000 image this
 // can decode (damaged, unequal component sizes, YCC or an unknown channel
-// layout, or a header promising more than maxSamples samples).
+// layout, a header promising more than maxSamples samples or more than
+// kMaxJpeg2000Tiles tiles).
 Jpeg2000Image DecodeJpeg2000(const std::string& bytes, long long maxSamples = kMaxJpeg2000Samples);
 
 }  // namespace QuillonCore

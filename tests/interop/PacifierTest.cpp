@@ -76,7 +76,9 @@ std::string opjCompress(const std::string& input, const std::string& extension,
     const std::string jp2 = input + extension;
     CffTest::run("opj_compress -i '" + input + "' -o '" + jp2 + "' " + options +
                  " >/dev/null 2>&1");
-    return QuillonTest::readBytes(jp2);
+    const std::string bytes = QuillonTest::readBytes(jp2);
+    EXPECT_FALSE(bytes.empty()) << "opj_compress " << options;
+    return bytes;
 }
 
 // A red picture with a blue band, as a JP2 file made by OpenJPEG's tool.
@@ -97,6 +99,13 @@ std::string rgbaJp2Bytes(char red, char alpha) {
     QuillonTest::writeBytes(
         raw, std::string(plane, red) + std::string(2 * plane, '\0') + std::string(plane, alpha));
     return opjCompress(raw, ".j2k", "-F 48,32,4,8,u");
+}
+
+// A grey codestream in more tiles of 8 pixels than the decoder takes.
+std::string tinyTilesJ2kBytes() {
+    const std::string raw = QuillonTest::tempPath("tiles.raw");
+    QuillonTest::writeBytes(raw, std::string(1032 * 1024, '\x80'));
+    return opjCompress(raw, ".j2k", "-F 1032,1024,1,8,u -t 8,8 -n 1");
 }
 
 // A copy of pdf whose page (index) also paints a JPXDecode image of these
@@ -336,14 +345,16 @@ TEST_F(PacifierRepair, FailedRepairsAreToldThrownAndLeaveNoFile) {
     EXPECT_EQ(said.said().front().text, "CFF font error, not resolved");
     EXPECT_EQ(filesIn(folder), 0u);
 
-    // Damaged data, and palette indexes, which a JPEG would blur into other
-    // colours.
+    // Damaged data, palette indexes, which a JPEG would blur into other
+    // colours, and a codestream of 16 512 tiles.
     const std::string damaged =
         withImage(twoPages("jpx-base2.pdf"), "jpx-damaged.pdf", "not JPEG 2000 at all", 0);
     const std::string indexed =
         withImage(twoPages("jpx-base3.pdf"), "jpx-indexed.pdf", jp2Bytes(), 0, nullptr,
                   "<< /ColorSpace [/Indexed /DeviceRGB 0 <FF0000>] >>");
-    for (const std::string& pdf : {damaged, indexed}) {
+    const std::string tiles =
+        withImage(twoPages("jpx-base4.pdf"), "jpx-tiles.pdf", tinyTilesJ2kBytes(), 0);
+    for (const std::string& pdf : {damaged, indexed, tiles}) {
         said.clear();
         EXPECT_EQ(
             thrownBy([&] { Pacifier(FileSpec(pdf), 1, 1, 0, nullptr, nullptr, &folder, false); }),
