@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <filesystem>
 #include <map>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
@@ -17,6 +16,7 @@
 #include "platform/pdf/GOContentStream.h"
 #include "platform/pdf/GODocument.h"
 #include "platform/pdf/GUTF8Encoding.h"
+#include "platform/velsys/OutputFile.h"
 #include "platform/velsys/Progress.h"
 
 namespace QuillonCore {
@@ -145,10 +145,7 @@ void DocumentOutliner::finishResources() {
 }
 
 bool sameFile(const VelSys::FileSpec& a, const VelSys::FileSpec& b) {
-    std::error_code error;
-    if (std::filesystem::equivalent(a.GetPathUtf8(), b.GetPathUtf8(), error)) return true;
-    return std::filesystem::weakly_canonical(a.GetPathUtf8(), error) ==
-           std::filesystem::weakly_canonical(b.GetPathUtf8(), error);
+    return !VelSys::OutputFile::IsNotAnInput(b.GetPathUtf8(), {a.GetPathUtf8()}, nullptr);
 }
 
 GPathName pathName(const VelSys::FileSpec& file) {
@@ -189,6 +186,9 @@ int outline(const VelSys::FileSpec& input, const VelSys::FileSpec& output, int f
     }
     if (outlined == 0) return 0;
     outliner.finishResources();
+    // A run that went wrong is not written: the output appears only whole
+    // and right.
+    if (errors.HasError()) return -1;
     // Saved to a temporary name beside the output and renamed when complete.
     document->Save(GADocSaveParams(1, pathName(output)));
     return 1;

@@ -1,9 +1,8 @@
 #include "reports/OutputDocumentText.h"
 
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
+#include "platform/velsys/OutputFile.h"
 #include "platform/velsys/fil.h"
 
 namespace QuillonCore {
@@ -147,12 +146,13 @@ bool OutputDocumentText::GetTextExtent(const std::string& text, double* width, d
 }
 
 bool OutputDocumentText::Save(const VelSys::FileSpec& file) {
-    // Written under a temporary name and renamed when whole, so a failed save
-    // never leaves a cut file under the real name.
-    const std::string partPath = file.GetPathUtf8() + ".part";
+    // Through the library's output rule: a failed save never leaves a cut
+    // file under the real name, nor replaces what the name showed.
+    VelSys::OutputFile output;
     VelSys::fil out;
     VelSys::errtyp error{};
-    if (!file.IsValid() || VelSys::saveFile(&out, &error, VelSys::FileSpec(partPath)) != 0)
+    if (!file.IsValid() || !output.Begin(file.GetPathUtf8(), nullptr) ||
+        VelSys::saveFile(&out, &error, VelSys::FileSpec(output.GetWritePath())) != 0)
         return false;
     std::size_t end = mLines.size();
     while (end > 0 && mLines[end - 1].empty()) --end;
@@ -162,15 +162,7 @@ bool OutputDocumentText::Save(const VelSys::FileSpec& file) {
                        int(mLines[i].size()));
         VelSys::filwri8sub(&out, '\n');
     }
-    std::error_code ec;
-    if (out.Close() != 0) {
-        std::filesystem::remove(partPath, ec);
-        return false;
-    }
-    std::filesystem::rename(partPath, file.GetPathUtf8(), ec);
-    if (!ec) return true;
-    std::filesystem::remove(partPath, ec);
-    return false;
+    return out.Close() == 0 && output.Commit(nullptr);
 }
 
 }  // namespace QuillonCore

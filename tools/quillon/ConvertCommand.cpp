@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "TiffConversion.h"
 
 namespace Quillon {
@@ -50,6 +51,7 @@ int runConvert(const std::vector<std::string>& args) {
         }
     }
     if (paths.size() != 2) return usageError(command, "give IN and OUT");
+    if (!outputIsNotAnInput(command, paths[1], {paths[0]})) return kExitUsage;
     std::string error;
     if (!TiffConversion::Convert(paths[0], paths[1], options, error)) {
         std::cerr << "quillon convert: " << error << "\n";

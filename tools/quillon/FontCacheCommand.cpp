@@ -7,13 +7,15 @@
 #include <iostream>
 
 #include "Command.h"
-#include "FontSetup.h"
+#include "CommandOutput.h"
 #include "FontCodes.h"
+#include "FontSetup.h"
 #include "GlyphSvg.h"
 #include "JobFontCacheSection.h"
 #include "fonts/FontCaching.h"
 #include "fonts/FontRegistry.h"
 #include "platform/velsys/FileSpec.h"
+#include "platform/velsys/OutputFile.h"
 #include "platform/velsys/errtyp.h"
 #include "platform/velsys/fil.h"
 
@@ -85,20 +87,24 @@ int runWrite(const std::vector<std::string>& args) {
     for (const std::string& spec : specs)
         if (spec.find(':') == std::string::npos || spec.starts_with(":"))
             return usageError(command(), "expected PSNAME:TEXT, got '" + spec + "'");
+    if (!outputIsNotAnInput(command(), out, fontFolderFiles(folders))) return kExitUsage;
     std::string error;
     if (!setUpFonts(folders, error)) return failure(error);
     QuillonCore::FontCaching cache;
     int characters = 0;
     for (const std::string& spec : specs)
         if (!cacheCharacters(cache, spec, characters, error)) return failure(error);
+    VelSys::OutputFile output;
+    if (!output.Begin(out, &error)) return failure(error);
     VelSys::fil file;
     VelSys::errtyp openError{};
-    if (VelSys::saveFile(&file, &openError, VelSys::FileSpec(out)) != 0)
+    if (VelSys::saveFile(&file, &openError, VelSys::FileSpec(output.GetWritePath())) != 0)
         return failure("cannot create " + out);
     JobContainerWriter writer(&file);
     WriteFontCacheSection(writer, cache);
     writer.Finish();
     if (file.Close() != 0) return failure("could not write " + out);
+    if (!output.Commit(&error)) return failure(error);
     std::printf("%s: %d characters of %zu fonts\n", out.c_str(), characters, specs.size());
     return kExitSuccess;
 }

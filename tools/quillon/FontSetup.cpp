@@ -5,6 +5,7 @@
 #include "fonts/DiskFontList.h"
 #include "fonts/FontRegistry.h"
 #include "fonts/FreeTypeDiskFontInterface.h"
+#include "platform/diskfonts/DefaultFontFolder.h"
 
 namespace Quillon {
 
@@ -12,6 +13,9 @@ namespace {
 
 // Bit of LoadAllFonts: list every disk-font folder and register its fonts.
 constexpr int kLoadDiskFonts = 0x04;
+
+// A folder tree larger than this is not a font folder; the check stops.
+constexpr std::size_t kMaxFolderFiles = 100000;
 
 }  // namespace
 
@@ -35,6 +39,21 @@ bool setUpFonts(const std::vector<std::string>& folders, std::string& error) {
         return false;
     }
     return true;
+}
+
+std::vector<std::string> fontFolderFiles(const std::vector<std::string>& folders) {
+    std::vector<std::string> roots = folders;
+    if (roots.empty()) roots.push_back(DiskFonts::psDefaultFontFolder());
+    std::vector<std::string> files;
+    for (const std::string& root : roots) {
+        std::error_code ec;
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator() &&
+             files.size() < kMaxFolderFiles;
+             it.increment(ec))
+            if (it->is_regular_file(ec)) files.push_back(it->path().string());
+    }
+    return files;
 }
 
 }  // namespace Quillon

@@ -12,4 +12,8 @@ namespace Quillon {
 // False (with error) when a folder does not exist or no font was found.
 bool setUpFonts(const std::vector<std::string>& folders, std::string& error);
 
+// The files of those folders (and their subfolders): the inputs an output
+// must not replace.
+std::vector<std::string> fontFolderFiles(const std::vector<std::string>& folders);
+
 }  // namespace Quillon

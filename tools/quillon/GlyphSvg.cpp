@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "CommandOutput.h"
 #include "FontCodes.h"
-#include "OutputFile.h"
 #include "SvgPathData.h"
 #include "fonts/FontCaching.h"
 #include "platform/diskfonts/GlyphTables.h"

@@ -4,7 +4,9 @@
 #include <iostream>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "FontArguments.h"
+#include "FontSetup.h"
 #include "GlyphSvg.h"
 #include "fonts/FontCaching.h"
 
@@ -18,6 +20,8 @@ int runGlyphs(const std::vector<std::string>& args) {
     std::string problem;
     if (!parseFontArguments(args, 2, true, parsed, problem)) return usageError(command, problem);
     if (parsed.output.empty()) return usageError(command, "no output file given (-o OUT.svg)");
+    if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
+        return kExitUsage;
     std::string error;
     const int font = findFont(parsed.folders, parsed.positional[0], error);
     if (font < 0) {

@@ -7,10 +7,12 @@
 #include <memory>
 #include <stdexcept>
 
+#include "CommandOutput.h"
 #include "EpsFileWriter.h"
 #include "ImageOpener.h"
 #include "JpegFeeder.h"
 #include "platform/velsys/FileSpec.h"
+#include "platform/velsys/OutputFile.h"
 #include "platform/velsys/fil.h"
 #include "raster/output/genoutfil.h"
 #include "raster/output/jpeghandler.h"
@@ -39,10 +41,11 @@ bool openInput(const std::string& path, OpenImage& image, std::string& error) {
     return image.feeder.prepare(*image.reader, error);
 }
 
-bool createOutput(const std::string& path, VelSys::fil& file, std::string& error) {
+bool createOutput(const std::string& writePath, const std::string& path, VelSys::fil& file,
+                  std::string& error) {
     VelSys::errtyp saveError;
-    if (VelSys::saveFile(&file, &saveError, VelSys::FileSpec(path)) == 0) return true;
-    error = "cannot create " + path + ": " + saveError.message;
+    if (VelSys::saveFile(&file, &saveError, VelSys::FileSpec(writePath)) == 0) return true;
+    error = "cannot create " + path + ": " + std::strerror(saveError.code);
     return false;
 }
 
@@ -118,20 +121,24 @@ int parseExportArguments(const Command& command, const std::vector<std::string>&
         }
     }
     if (files.size() != 2) return usageError(command, "expected an input and an output file");
+    if (!outputIsNotAnInput(command, files[1], {files[0]})) return kExitUsage;
     return kExitSuccess;
 }
 
 namespace {
 
-// Opens the input, creates the output, runs write and closes the output.
+// Opens the input, creates the output, runs write and closes the output,
+// which takes the output's name only when all of it was written.
 bool exportImage(const std::string& input, const std::string& output, std::string& error,
                  const std::function<bool(OpenImage&, VelSys::fil&)>& write) {
     OpenImage image;
     if (!openInput(input, image, error)) return false;
+    VelSys::OutputFile target;
+    if (!target.Begin(output, &error)) return false;
     VelSys::fil out;
-    if (!createOutput(output, out, error)) return false;
+    if (!createOutput(target.GetWritePath(), output, out, error)) return false;
     const bool written = write(image, out);
-    return closeOutput(out, output, error) && written;
+    return closeOutput(out, output, error) && written && target.Commit(&error);
 }
 
 }  // namespace

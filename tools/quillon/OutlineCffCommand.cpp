@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "interop/OutlineCFFText.h"
 
 namespace Quillon {
@@ -39,6 +40,7 @@ int runOutlineCff(const std::vector<std::string>& args) {
         }
     }
     if (paths.size() != 2) return usageError(command, "give the input and the output PDF");
+    if (!outputIsNotAnInput(command, paths[1], {paths[0]})) return kExitUsage;
     QuillonCore::CFFOutlineReport report;
     const int result = QuillonCore::OutlineCFFText(
         VelSys::FileSpec(paths[0]), VelSys::FileSpec(paths[1]), first - 1, last - 1, &report);

@@ -1,16 +1,16 @@
 // quillon pdf2ps IN.pdf OUT.ps [--first N] [--count M]: pages of a PDF as
 // PostScript through the pacifier, with progress and Ctrl-C.
 
-#include <sys/stat.h>
-
 #include <csignal>
-#include <filesystem>
+#include <fstream>
 #include <iostream>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "interop/Pacifier.h"
 #include "platform/pacify/PDF.h"
 #include "platform/velgen/Messages.h"
+#include "platform/velsys/OutputFile.h"
 #include "services/Status.h"
 
 namespace Quillon {
@@ -36,20 +36,17 @@ bool parseCount(const std::string& text, int& value) {
 }
 
 // The converted file reaches OUT whole or not at all.
-bool publish(const std::string& from, const std::string& to) {
-    std::error_code error;
-    const std::string partial = to + ".partial";
-    std::filesystem::copy_file(from, partial, std::filesystem::copy_options::overwrite_existing,
-                               error);
-    // The pacifier's file is private to this user; OUT gets the usual mode.
-    const mode_t mask = umask(0);
-    umask(mask);
-    if (!error)
-        std::filesystem::permissions(partial, static_cast<std::filesystem::perms>(0666 & ~mask),
-                                     error);
-    if (!error) std::filesystem::rename(partial, to, error);
-    if (error) std::filesystem::remove(partial);
-    return !error;
+bool publish(const std::string& from, VelSys::OutputFile& output, const std::string& to,
+             std::string& error) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(output.GetWritePath(), std::ios::binary | std::ios::trunc);
+    out << in.rdbuf();
+    out.close();
+    if (!in || !out) {
+        error = "cannot write " + to;
+        return false;
+    }
+    return output.Commit(&error);
 }
 
 int runPdfToPs(const std::vector<std::string>& args) {
@@ -71,7 +68,15 @@ int runPdfToPs(const std::vector<std::string>& args) {
         }
     }
     if (files.size() != 2) return usageError(command, "give IN.pdf and OUT.ps");
+    if (!outputIsNotAnInput(command, files[1], {files[0]})) return kExitUsage;
     if (first == -1 && count != 1) first = 1;
+    // A name that cannot be written is said before the conversion's work.
+    VelSys::OutputFile output;
+    std::string error;
+    if (!output.Begin(files[1], &error)) {
+        std::cerr << "quillon pdf2ps: " << error << "\n";
+        return kExitFailure;
+    }
     PDF_SetRefuseRepairable(repair);
     auto previous = std::signal(SIGINT, onInterrupt);
     QuillonCore::Status::SetCancelled(false);
@@ -84,8 +89,8 @@ int runPdfToPs(const std::vector<std::string>& args) {
             std::cout << "repaired: text in CFF fonts was converted to outlines\n";
         else if (pacifier.getRepairCode() == 14)
             std::cout << "repaired: JPEG 2000 images were recompressed as JPEG\n";
-        if (!publish(pacifier.GetPSFileSpec().GetPathUtf8(), files[1])) {
-            std::cerr << "quillon pdf2ps: cannot write " << files[1] << "\n";
+        if (!publish(pacifier.GetPSFileSpec().GetPathUtf8(), output, files[1], error)) {
+            std::cerr << "quillon pdf2ps: " << error << "\n";
             status = kExitFailure;
         }
     } catch (int code) {

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "ImageFacts.h"
 #include "PreflightReport.h"
 
@@ -33,6 +34,7 @@ int runReport(const std::vector<std::string>& args) {
     }
     if (inputs.empty()) return usageError(command, "no image given");
     if (out.empty() && !asJson) return usageError(command, "no output file given (-o)");
+    if (!out.empty() && !outputIsNotAnInput(command, out, inputs)) return kExitUsage;
     std::vector<ImageFacts> images;
     int status = kExitSuccess;
     for (const std::string& path : inputs) {

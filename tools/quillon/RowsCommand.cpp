@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "ImageOpener.h"
+#include "platform/velsys/OutputFile.h"
 #include "raster/input/RunListWriter.h"
 #include "services/Status.h"
 
@@ -96,6 +98,25 @@ int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out) {
     return kExitSuccess;
 }
 
+// The rows to a file that appears only when every row was written.
+int writeRows(QuillonCore::pixreatyp& reader, int selector, const std::string& output) {
+    VelSys::OutputFile target;
+    std::string error;
+    int status = kExitFailure;
+    if (target.Begin(output, &error)) {
+        std::ofstream file(target.GetWritePath(), std::ios::binary | std::ios::trunc);
+        status = file ? readRows(reader, selector, file) : kExitFailure;
+        file.close();
+        if (status == kExitSuccess && (!file || !target.Commit(&error)) && error.empty())
+            error = "cannot write " + output;
+    }
+    if (!error.empty()) {
+        std::cerr << "quillon rows: " << error << "\n";
+        status = kExitFailure;
+    }
+    return status;
+}
+
 int runRows(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("rows");
     std::string path, output, layout;
@@ -111,6 +132,7 @@ int runRows(const std::vector<std::string>& args) {
     }
     int selector = 0;
     if (path.empty()) return usageError(command, "no file given");
+    if (!output.empty() && !outputIsNotAnInput(command, output, {path})) return kExitUsage;
     if (!parseLayout(layout, selector))
         return usageError(command, "unknown layout '" + layout + "'");
     OpenedImage image;
@@ -123,17 +145,8 @@ int runRows(const std::vector<std::string>& args) {
         std::cerr << "quillon rows: no reader for a file of type " << image.type << "\n";
         return kExitFailure;
     }
-    std::ofstream file;
-    if (!output.empty()) {
-        file.open(output, std::ios::binary);
-        if (!file) {
-            std::cerr << "quillon rows: cannot create " << output << "\n";
-            return kExitFailure;
-        }
-    }
-    const int status = readRows(*image.reader, selector, output.empty() ? std::cout : file);
-    if (status == kExitSuccess && !output.empty() && !file.flush()) return kExitFailure;
-    return status;
+    if (output.empty()) return readRows(*image.reader, selector, std::cout);
+    return writeRows(*image.reader, selector, output);
 }
 
 const CommandRegistration kRows{

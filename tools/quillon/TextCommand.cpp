@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "FontArguments.h"
+#include "FontSetup.h"
 #include "TextJson.h"
 #include "TextLayout.h"
 #include "TextSvg.h"
@@ -136,6 +138,8 @@ int runText(const std::vector<std::string>& args) {
     TextArguments parsed;
     std::string problem;
     if (!parseTextArguments(args, parsed, problem)) return usageError(command, problem);
+    if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
+        return kExitUsage;
     const bool json = endsWith(parsed.output, ".json");
     if (!json && !endsWith(parsed.output, ".svg"))
         return usageError(command, "the output file must end in .svg or .json");

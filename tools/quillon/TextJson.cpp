@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CommandOutput.h"
 #include "FontCodes.h"
-#include "OutputFile.h"
 #include "fonts/FontCaching.h"
 #include "text/TextParameters.h"
 

@@ -4,7 +4,7 @@
 #include <cfloat>
 #include <sstream>
 
-#include "OutputFile.h"
+#include "CommandOutput.h"
 #include "SvgPathData.h"
 #include "fonts/FontCaching.h"
 #include "platform/diskfonts/GlyphTables.h"

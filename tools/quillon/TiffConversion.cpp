@@ -7,6 +7,7 @@
 #include "ImageOpener.h"
 #include "platform/veldb/Object.h"
 #include "platform/velsys/FileIO.h"
+#include "platform/velsys/OutputFile.h"
 #include "raster/output/FileIOTiffOutStream.h"
 #include "raster/output/LzwTiffFilter.h"
 #include "raster/output/NoCompressionTiffFilter.h"
@@ -152,8 +153,10 @@ bool TiffConversion::Convert(const std::string& in, const std::string& out,
     Source source;
     source.selector = isPalette(in) ? -1 : -4;
     if (!prepare(*image.reader, source, error)) return false;
+    VelSys::OutputFile output;
+    if (!output.Begin(out, &error)) return false;
     VelSys::FileIO io;
-    if (!io.Create(out)) {
+    if (!io.Create(output.GetWritePath())) {
         error = "cannot create " + out;
         return false;
     }
@@ -172,7 +175,7 @@ bool TiffConversion::Convert(const std::string& in, const std::string& out,
     }
     image.reader->pixreaend();
     if (!io.Close() || (read && failed)) error = "cannot write " + out;
-    return error.empty();
+    return error.empty() && output.Commit(&error);
 }
 
 }  // namespace Quillon

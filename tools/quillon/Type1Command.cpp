@@ -8,8 +8,10 @@
 #include <memory>
 
 #include "Command.h"
+#include "CommandOutput.h"
 #include "FontArguments.h"
 #include "FontCodes.h"
+#include "FontSetup.h"
 #include "GlyphSvg.h"
 #include "fonts/FontCaching.h"
 #include "fonts/Type1FontExport.h"
@@ -46,6 +48,8 @@ int runType1(const std::vector<std::string>& args) {
     FontArguments parsed;
     std::string problem;
     if (!parseFontArguments(rest, 2, true, parsed, problem)) return usageError(command, problem);
+    if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
+        return kExitUsage;
     const bool pfb = endsWith(parsed.output, ".pfb");
     if (!pfb && !endsWith(parsed.output, ".pfa"))
         return usageError(command, "the output file must end in .pfa or .pfb (-o OUT.pfa)");

@@ -1,7 +1,5 @@
 #include "platform/pdf/GODocument.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -11,59 +9,49 @@
 #include <cstring>
 
 #include "platform/pdf/GErrors.h"
+#include "platform/velsys/OutputFile.h"
 
 namespace {
 
-// A file being written under a temporary name beside its target: removed
-// unless Commit renamed it.
-class TemporaryFile {
+// The document reaches its file through the library's output rule: written
+// under a temporary name and renamed when whole, or straight to a device.
+class SaveTarget {
   public:
-    explicit TemporaryFile(const std::string& target) : mTarget(target) {
-        mPath = target + ".XXXXXX";
-        const int fd = mkstemp(mPath.data());
-        if (fd < 0) Fail("cannot create a file beside");
-        // mkstemp makes the file private; a saved document gets the usual mode.
-        const mode_t mask = umask(0);
-        umask(mask);
-        fchmod(fd, 0666 & ~mask);
-        mFile = fdopen(fd, "wb");
-        if (!mFile) {
-            close(fd);
-            Fail("cannot write");
-        }
+    explicit SaveTarget(const std::string& target) : mTarget(target) {
+        std::string error;
+        if (!mOutput.Begin(target, &error)) throw GException(error);
+        mFile = std::fopen(mOutput.GetWritePath().c_str(), "wb");
+        if (!mFile) Fail();
     }
-    ~TemporaryFile() {
+    ~SaveTarget() {
         if (mFile) std::fclose(mFile);
-        if (!mCommitted) std::remove(mPath.c_str());
     }
-    TemporaryFile(const TemporaryFile&) = delete;
-    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    SaveTarget(const SaveTarget&) = delete;
+    SaveTarget& operator=(const SaveTarget&) = delete;
 
     FILE* GetFile() { return mFile; }
-    const std::string& GetPath() const { return mPath; }
+    const std::string& GetPath() const { return mOutput.GetWritePath(); }
 
     // Closing is part of writing: buffered bytes that cannot reach the disk
     // make the save fail.
     void Commit() {
         FILE* file = mFile;
         mFile = nullptr;
-        const bool flushed =
-            std::fflush(file) == 0 && !std::ferror(file) && fsync(fileno(file)) == 0;
+        const bool flushed = std::fflush(file) == 0 && !std::ferror(file);
         const bool closed = std::fclose(file) == 0;
-        if (!flushed || !closed) Fail("cannot finish writing");
-        if (std::rename(mPath.c_str(), mTarget.c_str()) != 0) Fail("cannot rename the new file to");
-        mCommitted = true;
+        if (!flushed || !closed) Fail();
+        std::string error;
+        if (!mOutput.Commit(&error)) throw GException(error);
     }
 
   private:
-    [[noreturn]] void Fail(const char* what) {
-        throw GException(std::string(what) + " " + mTarget + ": " + std::strerror(errno));
+    [[noreturn]] void Fail() {
+        throw GException("cannot write " + mTarget + ": " + std::strerror(errno));
     }
 
     std::string mTarget;
-    std::string mPath;
+    VelSys::OutputFile mOutput;
     FILE* mFile = nullptr;
-    bool mCommitted = false;
 };
 
 }  // namespace
@@ -113,7 +101,7 @@ void GODocument::Save(const GADocSaveParams& params) {
     const std::string context = "saving " + target;
     GGuarded(context.c_str(), [&] {
         if (target.empty()) throw GException("no path given");
-        TemporaryFile file(target);
+        SaveTarget file(target);
         QPDFWriter writer(qpdf);
         writer.setOutputFile(file.GetPath().c_str(), file.GetFile(), false);
         writer.setStaticID((params.mFlags & GADocSaveParams::kStaticID) != 0);

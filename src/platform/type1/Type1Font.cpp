@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/type1/Type1Cipher.h"
+#include "platform/velsys/OutputFile.h"
 
 namespace Fonts {
 
@@ -212,13 +213,14 @@ std::vector<std::uint8_t> Type1Font::program(Format format) const {
 
 bool Type1Font::write(const std::string& path, Format format) const {
     const Bytes data = program(format);
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    VelSys::OutputFile output;
+    if (!output.Begin(path, nullptr)) return false;
+    std::FILE* file = std::fopen(output.GetWritePath().c_str(), "wb");
     if (!file) return false;
     const bool written = std::fwrite(data.data(), 1, data.size(), file) == data.size();
     // A failing close may have lost buffered bytes: that is a failed write.
-    // The file is left for the caller: the path may name a device.
     const bool closed = std::fclose(file) == 0;
-    return written && closed;
+    return written && closed && output.Commit(nullptr);
 }
 
 }  // namespace Fonts

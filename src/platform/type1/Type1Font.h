@@ -62,7 +62,9 @@ class Type1Font {
 
     // The font program.
     std::vector<std::uint8_t> program(Format format) const;
-    // Writes the program; false when the file cannot be written completely.
+    // Writes the program by the library's output rule (a temporary file
+    // renamed over path when whole); false when it cannot be written
+    // completely, and then nothing is left behind.
     bool write(const std::string& path, Format format) const;
 
   private:
