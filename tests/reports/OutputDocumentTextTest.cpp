@@ -5,6 +5,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
 #include <sstream>
 
@@ -168,7 +169,11 @@ TEST(OutputDocumentText, SavesLinesUpToTheLastOneWithText) {
     const std::string path = QuillonTest::tempPath("report.txt");
     ASSERT_TRUE(doc.Save(VelSys::FileSpec(path)));
     EXPECT_EQ(ReadFile(path), "\n h\xC3\xA9\n" + std::string(66, '\n') + "p2\n");
-    EXPECT_FALSE(std::filesystem::exists(path + ".part"));
+    // Nothing else is left beside it.
+    const auto folder = std::filesystem::path(path).parent_path();
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(OutputDocumentText, AFailedSaveSaysSoAndLeavesNoFile) {
