@@ -41,11 +41,14 @@ std::string peerOutput(const std::string& command) {
     for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
         output.append(buffer, n);
     const int status = pclose(pipe);
-    if (status == -1 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::ifstream said(errors, std::ios::binary);
-        ADD_FAILURE() << "failed (status " << status << "): " << command << "\n"
-                      << std::string(std::istreambuf_iterator<char>(said), {});
-    }
+    if (status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0) return output;
+    std::string ending = "did not end normally";
+    if (status != -1 && WIFEXITED(status))
+        ending = "exited with " + std::to_string(WEXITSTATUS(status)) +
+                 (WEXITSTATUS(status) == 127 ? " (not installed?)" : "");
+    std::ifstream said(errors, std::ios::binary);
+    ADD_FAILURE() << ending << ": " << command << "\n"
+                  << std::string(std::istreambuf_iterator<char>(said), {});
     return output;
 }
 
