@@ -93,11 +93,11 @@ int checkInput(PDFJob& job, int firstPage, int pageCount, int& lastPage) {
         if (firstPage == -1) firstPage = 1, pageCount = pages;
         if (pages < 1 || firstPage < 1 || pageCount < 1 || firstPage > pages ||
             pageCount > pages - firstPage + 1)
-            return fail(job, kPDFRangeCheck,
-                        "the document has " + std::to_string(pages) + " pages; pages " +
-                            std::to_string(firstPage) + " to " +
-                            std::to_string(firstPage + static_cast<long>(pageCount) - 1) +
-                            " were asked");
+            return fail(
+                job, kPDFRangeCheck,
+                "the document has " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                    "; pages " + std::to_string(firstPage) + " to " +
+                    std::to_string(firstPage + static_cast<long>(pageCount) - 1) + " were asked");
         lastPage = firstPage + pageCount - 1;
         if (sRefuseRepairable) {
             const std::vector<QPDFObjectHandle>& all = doc.GetQPDF().getAllPages();
