@@ -83,7 +83,7 @@ class StandardFonts : public RegistryWithDiskFonts {
     void SetUp() override {
         RegistryWithDiskFonts::SetUp();
         folder = DiskFonts::psDefaultFontFolder();
-        if (folder.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+        ASSERT_FALSE(folder.empty()) << "fonts-urw-base35 is not installed";
         SetPSGetDiskFontInterface(&FreeTypeDiskFontInterface::Instance());
     }
     std::string folder;

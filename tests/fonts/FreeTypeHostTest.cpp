@@ -73,7 +73,7 @@ class FreeTypeHost : public ::testing::Test {
     void SetUp() override {
         mTtf = QuillonTest::packageFontFolder("fonts-dejavu-core", ".ttf");
         mType1 = QuillonTest::packageFontFolder("fonts-urw-base35", ".t1");
-        if (mTtf.empty() || mType1.empty()) GTEST_SKIP() << "font packages missing";
+        ASSERT_FALSE(mTtf.empty() || mType1.empty()) << "font packages missing (scripts/setup)";
         mFolder = QuillonTest::tempPath("freetype-host");
         fs::remove_all(mFolder);
         fs::create_directories(mFolder);

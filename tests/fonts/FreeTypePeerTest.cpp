@@ -250,7 +250,7 @@ class FreeTypePeer : public ::testing::Test {
 // host gives it, and the AFM's width of that name.
 TEST_F(FreeTypePeer, StandardType1WidthsAreTheAfmWidths) {
     const std::string folder = packageFontFolder("fonts-urw-base35", ".t1");
-    if (folder.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed";
+    ASSERT_FALSE(folder.empty()) << "fonts-urw-base35 is not installed";
     // The standard fonts' folder is that package's Type 1 folder.
     EXPECT_EQ(DiskFonts::psDefaultFontFolder(), folder);
     gFontList.setPsDefaults(true);
@@ -287,7 +287,7 @@ TEST_F(FreeTypePeer, CmapFontWidthsAreFreeTypesUnscaledAdvances) {
          {std::pair<std::string, std::string>{"fonts-dejavu-core", ".ttf"},
           {"fonts-urw-base35", ".otf"}}) {
         const std::string folder = packageFontFolder(package, extension);
-        if (folder.empty()) GTEST_SKIP() << package << " is not installed";
+        ASSERT_FALSE(folder.empty()) << package << " is not installed";
         listFolder(folder);
         for (const std::string& file : filesWithExtension(folder, extension)) {
             PeerFace peer(file);
@@ -311,7 +311,8 @@ TEST_F(FreeTypePeer, OutlinesAreFreeTypesDecompositionPointByPoint) {
     const std::string type1 = packageFontFolder("fonts-urw-base35", ".t1");
     const std::string otf = packageFontFolder("fonts-urw-base35", ".otf");
     const std::string ttf = packageFontFolder("fonts-dejavu-core", ".ttf");
-    if (type1.empty() || otf.empty() || ttf.empty()) GTEST_SKIP() << "font packages missing";
+    ASSERT_FALSE(type1.empty() || otf.empty() || ttf.empty())
+        << "font packages missing (scripts/setup)";
     int glyphs = 0;
     listFolder(type1);
     for (const std::string& file : filesWithExtension(type1, ".t1")) {

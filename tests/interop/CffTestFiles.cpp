@@ -1,5 +1,7 @@
 #include "interop/CffTestFiles.h"
 
+#include <gtest/gtest.h>
+
 #include <cairo-ft.h>
 #include <cairo-pdf.h>
 #include <cairo.h>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -65,7 +68,10 @@ Gray render(const std::string& pdf, int page) {
     Gray gray;
     std::string magic;
     int maxValue = 0;
-    if (!(in >> magic >> gray.width >> gray.height >> maxValue) || magic != "P5") return {};
+    if (!(in >> magic >> gray.width >> gray.height >> maxValue) || magic != "P5") {
+        ADD_FAILURE() << "pdftoppm made no picture of page " << page << " of " << pdf;
+        return {};
+    }
     in.get();
     gray.pixels.resize(static_cast<std::size_t>(gray.width) * gray.height);
     in.read(reinterpret_cast<char*>(gray.pixels.data()),
@@ -76,14 +82,7 @@ Gray render(const std::string& pdf, int page) {
 }  // namespace
 
 std::string run(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return output;
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, n);
-    pclose(pipe);
-    return output;
+    return QuillonTest::peerOutput(command);
 }
 
 std::string ghostscriptPdf(const std::string& name, const std::vector<std::string>& pages) {
@@ -189,8 +188,10 @@ std::string pageText(const std::string& pdf, int page) {
 double pixelDifference(const std::string& a, const std::string& b, int page) {
     const Gray first = render(a, page);
     const Gray second = render(b, page);
-    if (first.pixels.empty() || first.width != second.width || first.height != second.height)
-        return -1;
+    if (first.pixels.empty() || first.width != second.width || first.height != second.height) {
+        ADD_FAILURE() << "page " << page << " of " << a << " and " << b << " cannot be compared";
+        return 1;
+    }
     std::size_t differing = 0;
     for (std::size_t i = 0; i < first.pixels.size(); ++i)
         if (std::abs(first.pixels[i] - second.pixels[i]) > 96) ++differing;
@@ -199,7 +200,7 @@ double pixelDifference(const std::string& a, const std::string& b, int page) {
 
 double inkShare(const std::string& pdf, int page) {
     const Gray gray = render(pdf, page);
-    if (gray.pixels.empty()) return -1;
+    if (gray.pixels.empty()) return std::numeric_limits<double>::quiet_NaN();
     std::size_t ink = 0;
     for (unsigned char v : gray.pixels) ink += v < 160;
     return static_cast<double>(ink) / static_cast<double>(gray.pixels.size());

@@ -10,7 +10,8 @@
 
 namespace CffTest {
 
-// Runs a shell command; its standard output.
+// Runs a shell command; its standard output. A command that cannot run or
+// fails fails the test.
 std::string run(const std::string& command);
 
 // One page per entry of lines, each line shown in Times-Roman, Helvetica-Bold
@@ -35,9 +36,11 @@ std::vector<std::string> fontTypes(const std::string& pdf, int page);
 // The text of a page, as pdftotext finds it.
 std::string pageText(const std::string& pdf, int page);
 // The share of pixels (0..1) that differ clearly between two renderings of
-// a page at 72 dpi, in grey; -1 when a file cannot be rendered.
+// a page at 72 dpi, in grey. When a page cannot be rendered the test fails
+// and the result is 1 (every pixel differs).
 double pixelDifference(const std::string& a, const std::string& b, int page);
-// Share of ink (dark) pixels of a page at 72 dpi.
+// Share of ink (dark) pixels of a page at 72 dpi; when the page cannot be
+// rendered the test fails and the result is NaN, which passes no comparison.
 double inkShare(const std::string& pdf, int page);
 // Uncompressed content of the whole file (qpdf --qdf), to look for operators.
 std::string qdf(const std::string& pdf);

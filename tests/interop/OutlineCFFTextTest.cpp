@@ -311,4 +311,31 @@ TEST(OutlineCFFTextCommand, PrintsRunsPerPage) {
               std::string::npos);
 }
 
+TEST(OutlineCFFTextCommand, RefusesPagesThatAreNotThere) {
+    const std::string out = QuillonTest::tempPath("out.pdf");
+    struct Case {
+        std::string options;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"--first 50", 1, "has 3 pages, so --first 50 is past its last page"},
+        {"--last 4", 1, "has 3 pages, so --last 4 is past its last page"},
+        {"--first 2 --last 9", 1, "has 3 pages, so --last 9 is past its last page"},
+        {"--first 3 --last 2", 2, "--last 2 is before --first 3"},
+        {"--first 0", 2, "--first needs a page number from 1"},
+        {"--last -3", 2, "--last needs a page number from 1"},
+    };
+    for (const Case& c : cases) {
+        const std::string printed =
+            CffTest::run(std::string(QUILLON_CLI_PATH) + " outline-cff '" + ghostscriptFile() +
+                         "' '" + out + "' " + c.options + " 2>&1; echo status $?");
+        EXPECT_NE(printed.find(c.said), std::string::npos) << c.options << "\n" << printed;
+        EXPECT_NE(printed.find("status " + std::to_string(c.status)), std::string::npos)
+            << c.options << "\n"
+            << printed;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.options;
+    }
+}
+
 }  // namespace

@@ -237,6 +237,32 @@ TEST(Pacifier, FailuresAreToldThrownAndLeaveNoFile) {
     EXPECT_EQ(filesIn(folder), 0u);
 }
 
+// A relative name that pdftops would read as an option still names its
+// file: the pacifier is asked from the folder that holds it.
+TEST(Pacifier, ConvertsFilesNamedLikeOptions) {
+    const fs::path inputs = QuillonTest::tempPath("option-names");
+    fs::create_directories(inputs);
+    const VelSys::filref folder = scratchFolder("option-names-ps");
+    const std::string source = twoPages("two.pdf");
+    struct Restore {
+        fs::path folder = fs::current_path();
+        ~Restore() { fs::current_path(folder); }
+    } restore;
+    fs::current_path(inputs);
+    for (const char* name : {"-v", "-eps", "-"}) {
+        SCOPED_TRACE(name);
+        fs::copy_file(source, inputs / name);
+        Pacifier pacifier(FileSpec(name), -1, 1, 0, nullptr, nullptr, &folder, false);
+        const std::string ps = QuillonTest::readBytes(pacifier.GetPSFileSpec().GetPathUtf8());
+        int pages = 0;
+        for (auto at = ps.find("%%Page: "); at != std::string::npos;
+             at = ps.find("%%Page: ", at + 1))
+            ++pages;
+        EXPECT_EQ(pages, 2);
+        EXPECT_EQ(pacifier.getOriginalName(), name);
+    }
+}
+
 TEST(PacifierCache, ServesTheSameUnchangedFileWithTheSameSettings) {
     const std::string pdf = twoPages("cached.pdf");
     const VelSys::filref folder = scratchFolder("pacify-cache");

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -40,6 +41,8 @@ struct Conversion {
     int idleCalls = 0;
     int stopAfterIdle = -1;  // the idle callback says stop after this many calls
     bool refuseOutput = false;
+    std::vector<std::string> warnings;
+    std::string error;  // the component's text for a failed run
 };
 
 int pacify(const std::string& input, int first, int count, Conversion& run) {
@@ -50,7 +53,11 @@ int pacify(const std::string& input, int first, int count, Conversion& run) {
         [](const char* text, void* run) {
             static_cast<Conversion*>(run)->messages.push_back(text);
         },
-        &run, nullptr, nullptr);
+        &run,
+        [](int, const char* text, void* run) {
+            static_cast<Conversion*>(run)->warnings.push_back(text);
+        },
+        &run);
     if (!job) return run.code = PDF_GetError(nullptr);
     PDF_SetIdleCallback(
         job,
@@ -69,6 +76,7 @@ int pacify(const std::string& input, int first, int count, Conversion& run) {
         &run);
     count == 1 ? PDF_Pacify(job, first, "out.ps") : PDF_PacifyRange(job, first, count, "out.ps");
     run.code = PDF_GetError(job);
+    run.error = PDF_GetErrorMessage(job);
     PDF_Dispose(job);
     return run.code;
 }
@@ -77,6 +85,22 @@ int countPages(const std::string& postscript) {
     int n = 0;
     for (std::size_t at = 0; (at = postscript.find("%%Page:", at)) != std::string::npos; ++at) ++n;
     return n;
+}
+
+// A PDF written byte by byte from its objects (numbered from 1), for page
+// trees qpdf would not write.
+std::string rawPdf(const std::vector<std::string>& objects) {
+    std::string pdf = "%PDF-1.4\n";
+    std::string xref = "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (std::size_t i = 0; i < objects.size(); ++i) {
+        char entry[21];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", pdf.size());
+        xref += entry;
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const std::size_t start = pdf.size();
+    return pdf + xref + "trailer\n<< /Size " + std::to_string(objects.size() + 1) +
+           " /Root 1 0 R >>\nstartxref\n" + std::to_string(start) + "\n%%EOF\n";
 }
 
 }  // namespace
@@ -162,4 +186,43 @@ TEST(Pacify, RefusesPagesThatNeedRepairWhenAsked) {
     PDF_SetRefuseRepairable(false);
     Conversion converted;
     EXPECT_EQ(pacify(cff, 1, 1, converted), kPDFNoError);
+}
+
+// What pdftops says reaches the warning callback line by line, also when it
+// converts the page anyway; and a run that ends well with pages missing fails.
+TEST(Pacify, PassesTheConvertersMessagesOnAndCountsItsPages) {
+    // Page 2 paints a Flate stream damaged in its middle.
+    const std::string flate = threePages("flate.pdf", [](QPDF& pdf) {
+        std::string content;
+        for (int i = 0; i < 50; ++i) content += "0 0 1 rg 100 100 200 200 re f\n";
+        std::string deflated = QuillonTest::flate(content);
+        deflated.replace(20, 30, std::string(30, '\xff'));
+        QPDFObjectHandle(pdf.getAllPages()[1])
+            .replaceKey("/Contents", QuillonTest::rawStream(pdf, deflated, "/FlateDecode"));
+    });
+    Conversion damaged;
+    EXPECT_EQ(pacify(flate, 1, 3, damaged), kPDFNoError) << damaged.error;
+    EXPECT_EQ(countPages(damaged.postscript), 3);
+    std::string said;
+    for (const std::string& warning : damaged.warnings) {
+        EXPECT_EQ(warning.find('\n'), std::string::npos) << warning;
+        said += warning + "|";
+    }
+    EXPECT_NE(said.find("flate stream"), std::string::npos) << said;
+
+    Conversion clean;
+    EXPECT_EQ(pacify(threePages("clean.pdf"), 1, 3, clean), kPDFNoError);
+    EXPECT_TRUE(clean.warnings.empty());
+
+    // The second entry of the page tree is a number: qpdf counts it as a
+    // page, pdftops writes the first page only and exits with 0.
+    const std::string tree = QuillonTest::tempPath("tree.pdf");
+    QuillonTest::writeBytes(
+        tree, rawPdf({"<< /Type /Catalog /Pages 2 0 R >>",
+                      "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>",
+                      "<< /Length 30 >>\nstream\n0 0 1 rg 100 100 200 200 re f\nendstream", "42"}));
+    Conversion missing;
+    EXPECT_EQ(pacify(tree, 1, 2, missing), kPDFPageDescription);
+    EXPECT_NE(missing.error.find("pdftops wrote 1 of 2 pages"), std::string::npos) << missing.error;
 }

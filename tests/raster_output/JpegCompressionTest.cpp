@@ -56,7 +56,10 @@ std::vector<unsigned char> djpegSamples(const std::vector<unsigned char>& jpeg) 
     const std::string in = tempPath("in.jpg"), out = tempPath("out.pnm");
     std::ofstream(in, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
-    if (std::system(("djpeg -pnm -outfile '" + out + "' '" + in + "'").c_str()) != 0) return {};
+    if (std::system(("djpeg -pnm -outfile '" + out + "' '" + in + "'").c_str()) != 0) {
+        ADD_FAILURE() << "djpeg cannot decode " << in;
+        return {};
+    }
     return pnmSamples(out);
 }
 

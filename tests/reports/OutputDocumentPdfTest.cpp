@@ -69,24 +69,22 @@ TEST(OutputDocumentPdf, PeersAcceptTheFileAndReadItBack) {
     EXPECT_EQ(check.status, 0) << check.output;
     EXPECT_TRUE(Contains(check.output, "No syntax or stream encoding errors")) << check.output;
 
-    auto text = ReportsTest::RunTool("pdftotext " + Quote(pdf) + " -");
-    EXPECT_TRUE(Contains(text.output, "Preflight report")) << text.output;
-    EXPECT_TRUE(Contains(text.output, "Second page \xC3\xA9t\xC3\xA9"))
+    const std::string text = QuillonTest::peerOutput("pdftotext " + Quote(pdf) + " -");
+    EXPECT_TRUE(Contains(text, "Preflight report")) << text;
+    EXPECT_TRUE(Contains(text, "Second page \xC3\xA9t\xC3\xA9"))
         << "MacRoman text comes back as Unicode";
 
-    auto fonts = ReportsTest::RunTool("pdffonts " + Quote(pdf));
-    EXPECT_TRUE(Contains(fonts.output, "Helvetica")) << fonts.output;
-    EXPECT_TRUE(Contains(fonts.output, "Type 1")) << fonts.output;
-    EXPECT_FALSE(Contains(fonts.output, " yes ")) << "standard fonts are not embedded\n"
-                                                  << fonts.output;
+    const std::string fonts = QuillonTest::peerOutput("pdffonts " + Quote(pdf));
+    EXPECT_TRUE(Contains(fonts, "Helvetica")) << fonts;
+    EXPECT_TRUE(Contains(fonts, "Type 1")) << fonts;
+    EXPECT_FALSE(Contains(fonts, " yes ")) << "standard fonts are not embedded\n" << fonts;
 
-    auto images = ReportsTest::RunTool("pdfimages -list " + Quote(pdf));
-    EXPECT_TRUE(Contains(images.output, "image      16     8  rgb     3   8  image"))
-        << images.output;
+    const std::string images = QuillonTest::peerOutput("pdfimages -list " + Quote(pdf));
+    EXPECT_TRUE(Contains(images, "image      16     8  rgb     3   8  image")) << images;
 
-    auto info = ReportsTest::RunTool("pdfinfo " + Quote(pdf));
-    EXPECT_TRUE(Contains(info.output, "Pages:           2")) << info.output;
-    EXPECT_TRUE(Contains(info.output, "(A4)")) << info.output;
+    const std::string info = QuillonTest::peerOutput("pdfinfo " + Quote(pdf));
+    EXPECT_TRUE(Contains(info, "Pages:           2")) << info;
+    EXPECT_TRUE(Contains(info, "(A4)")) << info;
 }
 
 TEST(OutputDocumentPdf, RenderedPatchHasItsColourAndTextInkStaysInItsBox) {
@@ -248,7 +246,7 @@ TEST(OutputDocumentPdf, CopiesShareTheDocument) {
     copy.OutputText(50, 600, std::string("from the copy"), true);
     original.reset();  // the document lives on in the copy
     const std::string text =
-        ReportsTest::RunTool("pdftotext " + Quote(SaveDoc(copy, "copy.pdf")) + " -").output;
+        QuillonTest::peerOutput("pdftotext " + Quote(SaveDoc(copy, "copy.pdf")) + " -");
     EXPECT_TRUE(Contains(text, "from the original")) << text;
     EXPECT_TRUE(Contains(text, "from the copy")) << text;
 }

@@ -30,13 +30,13 @@ TEST(ReportCommand, WritesAPdfReportOfTheImages) {
                        Quote(kJpeg) + " -o " + Quote(out) + " --title 'Job 42'");
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_EQ(RunTool("qpdf --check " + Quote(out)).status, 0);
-    const std::string text = RunTool("pdftotext -layout " + Quote(out) + " -").output;
+    const std::string text = QuillonTest::peerOutput("pdftotext -layout " + Quote(out) + " -");
     for (const char* expected :
          {"Job 42", "3 images", "ps-cmyk-spots-paths-clip.tif", "157 x 151", "300 ppi",
           "Clipping path", "Outline", "Spot Orange C0 M20 Y39 K0", "jpeg-testorig.jpg", "Page 3"})
         EXPECT_TRUE(Contains(text, expected)) << expected << "\n" << text;
     // One thumbnail per image.
-    const std::string images = RunTool("pdfimages -list " + Quote(out)).output;
+    const std::string images = QuillonTest::peerOutput("pdfimages -list " + Quote(out));
     EXPECT_TRUE(Contains(images, "   3     2 image")) << images;
     EXPECT_FALSE(Contains(images, "   4     3 image")) << images;
 }
@@ -47,7 +47,7 @@ TEST(ReportCommand, WritesTextAndJson) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(Contains(run.output, "\"clipping_path\": \"Outline\"")) << run.output;
     EXPECT_TRUE(Contains(run.output, "\"width\": 157")) << run.output;
-    const std::string text = RunTool("cat " + Quote(out)).output;
+    const std::string text = QuillonTest::peerOutput("cat " + Quote(out));
     EXPECT_TRUE(Contains(text, "      Size in pixels      157 x 151")) << text;
 }
 
@@ -56,7 +56,8 @@ TEST(ReportCommand, UnreadableInputsAndBadUsageAreReported) {
     auto damaged = RunTool(Cli() + " report " + Quote(QuillonTest::dataPath("tiff/bad-empty.tif")) +
                            " " + Quote(kJpeg) + " -o " + Quote(out));
     EXPECT_EQ(damaged.status, 1) << "the report is written, the exit status tells of the bad image";
-    EXPECT_TRUE(Contains(RunTool("pdftotext " + Quote(out) + " -").output, "cannot be read"));
+    EXPECT_TRUE(
+        Contains(QuillonTest::peerOutput("pdftotext " + Quote(out) + " -"), "cannot be read"));
     EXPECT_EQ(RunTool(Cli() + " report " + Quote(QuillonTest::tempPath("missing.tif")) + " -o " +
                       Quote(out))
                   .status,

@@ -201,12 +201,12 @@ TEST(ReportWriter, PdfReportPaginatesAndDrawsPatches) {
     ASSERT_TRUE(report.Save(VelSys::FileSpec(path)));
     EXPECT_GT(report.GetPageCount(), 1);
     EXPECT_EQ(ReportsTest::RunTool("qpdf --check " + ReportsTest::Quote(path)).status, 0);
-    const std::string info = ReportsTest::RunTool("pdfinfo " + ReportsTest::Quote(path)).output;
+    const std::string info = QuillonTest::peerOutput("pdfinfo " + ReportsTest::Quote(path));
     EXPECT_NE(info.find("Pages:           " + std::to_string(report.GetPageCount())),
               std::string::npos)
         << info;
     const std::string text =
-        ReportsTest::RunTool("pdftotext " + ReportsTest::Quote(path) + " -").output;
+        QuillonTest::peerOutput("pdftotext " + ReportsTest::Quote(path) + " -");
     EXPECT_NE(text.find("Preflight"), std::string::npos);
     EXPECT_NE(text.find("Page 2"), std::string::npos);
     // The patch: a 10-point square at the cell's position, the text 20 points to its right.

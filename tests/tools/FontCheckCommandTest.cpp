@@ -32,7 +32,7 @@ json jsonOf(const std::string& path) {
 class FontCheckCommand : public ::testing::Test {
   protected:
     void SetUp() override {
-        if (!fs::exists(kDejaVuSans)) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+        ASSERT_TRUE(fs::exists(kDejaVuSans)) << "fonts-dejavu-core is not installed";
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::copy_file(kDejaVuSans, folder / "DejaVuSans.ttf");

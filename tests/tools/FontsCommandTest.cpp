@@ -44,8 +44,7 @@ std::vector<std::string> names(const json& list, const char* key) {
 }
 
 TEST(FontsCommand, ListsTheFontsOfAFolderNumberedAndSorted) {
-    if (!fs::exists(kDejaVu / "DejaVuSans.ttf"))
-        GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    ASSERT_TRUE(fs::exists(kDejaVu / "DejaVuSans.ttf")) << "fonts-dejavu-core is not installed";
     const fs::path folder = QuillonTest::tempPath("fonts-command");
     fs::remove_all(folder);
     fs::create_directories(folder);
@@ -78,8 +77,7 @@ TEST(FontsCommand, ListsTheFontsOfAFolderNumberedAndSorted) {
 
 TEST(FontsCommand, ListsTheStandardFontsByDefault) {
     const CliRun run = runFonts("--json");
-    if (run.status == 1) GTEST_SKIP() << "fonts-urw-base35 is not installed";
-    ASSERT_EQ(run.status, 0);
+    ASSERT_EQ(run.status, 0) << "no standard fonts listed (fonts-urw-base35)";
     const json listing = json::parse(run.out);
     ASSERT_EQ(listing["fonts"].size(), 35u);
     for (const auto& font : listing["fonts"]) {

@@ -60,7 +60,6 @@ TEST(JpegCommands, JpegOutputDecodesWithDjpeg) {
 }
 
 TEST(JpegCommands, EpsRendersWithGhostscript) {
-    if (run("gs --version > /dev/null") != 0) GTEST_SKIP() << "Ghostscript is not installed";
     for (const Source& source : kSources) {
         for (bool ascii : {false, true}) {
             SCOPED_TRACE(std::string(source.file) + (ascii ? " ASCIIHex" : " binary"));

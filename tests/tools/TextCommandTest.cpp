@@ -67,8 +67,6 @@ std::vector<double> viewBox(const std::string& svg) {
 }
 
 TEST(TextCommand, ARenderedJustifiedParagraphHasItsInkInsideTheBox) {
-    if (std::system("command -v rsvg-convert >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "rsvg-convert (librsvg2-bin) is not installed";
     const std::string svg = QuillonTest::tempPath("paragraph.svg");
     const std::string png = svg + ".png";
     const double boxWidth = 180, boxHeight = 160;

@@ -1,11 +1,14 @@
 // quillon outline-cff IN.pdf OUT.pdf [--first N] [--last N]: text in embedded
 // CFF and CID TrueType fonts replaced by its glyph outlines.
 
+#include <algorithm>
 #include <iostream>
 
 #include "Command.h"
 #include "CommandOutput.h"
 #include "interop/OutlineCFFText.h"
+#include "interop/VelPDF.h"
+#include "platform/pdf/GADoc.h"
 
 namespace Quillon {
 
@@ -20,6 +23,16 @@ bool pageNumber(const std::string& text, int* value) {
         return true;
     } catch (const std::exception&) {
         return false;
+    }
+}
+
+// The input's page count, or 0 when it cannot be opened (the outliner then
+// says so itself).
+int pageCount(const std::string& path) {
+    try {
+        return GADoc(VelPDF::FileSpecToGPathName(VelSys::FileSpec(path))).GetPageCount();
+    } catch (const std::exception&) {
+        return 0;
     }
 }
 
@@ -41,6 +54,22 @@ int runOutlineCff(const std::vector<std::string>& args) {
     }
     if (paths.size() != 2) return usageError(command, "give the input and the output PDF");
     if (!outputIsNotAnInput(command, paths[1], {paths[0]})) return kExitUsage;
+    if (first > 0 && last > 0 && last < first)
+        return usageError(command, "--last " + std::to_string(last) + " is before --first " +
+                                       std::to_string(first));
+    // The outliner clamps a range to the document; a user who named pages
+    // that are not there made a mistake worth telling.
+    if (first > 0 || last > 0) {
+        const int pages = pageCount(paths[0]);
+        const int beyond = std::max(first, last);
+        if (pages > 0 && beyond > pages) {
+            std::cerr << "quillon outline-cff: " << paths[0] << " has " << pages
+                      << (pages == 1 ? " page" : " pages") << ", so "
+                      << (beyond == first ? "--first " : "--last ") << beyond
+                      << " is past its last page\n";
+            return kExitFailure;
+        }
+    }
     QuillonCore::CFFOutlineReport report;
     const int result = QuillonCore::OutlineCFFText(
         VelSys::FileSpec(paths[0]), VelSys::FileSpec(paths[1]), first - 1, last - 1, &report);
@@ -69,7 +98,8 @@ const CommandRegistration kOutlineCff{
      "content /QuillonTextOutline (clips: /QuillonTextOutlineClip) that keeps the\n"
      "run's bytes as /StringHex. Form XObjects the pages paint are included. Prints\n"
      "the runs outlined per page. Writes OUT.pdf only when something changed.\n"
-     "Exit 1 when the input cannot be read, is damaged, or OUT names IN.",
+     "Exit 1 when the input cannot be read, is damaged, OUT names IN, or a page\n"
+     "given is past the last page; 2 for bad usage.",
      runOutlineCff}};
 
 }  // namespace

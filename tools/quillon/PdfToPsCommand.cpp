@@ -21,15 +21,34 @@ void onInterrupt(int) {
     QuillonCore::Status::SetCancelled(true);
 }
 
+// Whether a progress line is waiting for its end.
+bool sProgressShown = false;
+
 void showProgress(const char* text) {
     std::cerr << "\r" << text << std::flush;
+    sProgressShown = true;
 }
 
-bool parseCount(const std::string& text, int& value) {
+void endProgress() {
+    if (sProgressShown) std::cerr << "\n";
+    sProgressShown = false;
+}
+
+// The converter's own messages (a damaged page may still convert, drawn
+// incompletely): the user must see them.
+void showWarning(const char* text) {
+    endProgress();
+    std::cerr << "quillon pdf2ps: pdftops: " << text << "\n";
+}
+
+// A page number or page count: a whole number from 1.
+bool parsePositive(const std::string& text, int& value) {
     try {
         std::size_t used = 0;
-        value = std::stoi(text, &used);
-        return used == text.size();
+        const int n = std::stoi(text, &used);
+        if (used != text.size() || n < 1) return false;
+        value = n;
+        return true;
     } catch (const std::exception&) {
         return false;
     }
@@ -57,9 +76,12 @@ int runPdfToPs(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--repair") {
             repair = true;
-        } else if ((args[i] == "--first" || args[i] == "--count") && i + 1 < args.size()) {
-            if (!parseCount(args[i + 1], args[i] == "--first" ? first : count))
-                return usageError(command, "not a number: '" + args[i + 1] + "'");
+        } else if (args[i] == "--first" || args[i] == "--count") {
+            if (i + 1 >= args.size() ||
+                !parsePositive(args[i + 1], args[i] == "--first" ? first : count))
+                return usageError(command, args[i] + " needs a whole number from 1" +
+                                               (i + 1 < args.size() ? ", not '" + args[i + 1] + "'"
+                                                                    : std::string()));
             ++i;
         } else if (args[i].rfind("--", 0) != 0 && files.size() < 2) {
             files.push_back(args[i]);
@@ -83,8 +105,8 @@ int runPdfToPs(const std::vector<std::string>& args) {
     int status = kExitSuccess;
     try {
         QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0, showProgress,
-                                       nullptr, nullptr, false);
-        std::cerr << "\n";
+                                       showWarning, nullptr, false);
+        endProgress();
         if (pacifier.getRepairCode() == 12)
             std::cout << "repaired: text in CFF fonts was converted to outlines\n";
         else if (pacifier.getRepairCode() == 14)
@@ -94,7 +116,8 @@ int runPdfToPs(const std::vector<std::string>& args) {
             status = kExitFailure;
         }
     } catch (int code) {
-        std::cerr << "\nquillon pdf2ps: conversion failed (code " << code << ")\n";
+        endProgress();
+        std::cerr << "quillon pdf2ps: conversion failed (code " << code << ")\n";
         status = kExitFailure;
     }
     std::signal(SIGINT, previous);
@@ -108,8 +131,11 @@ const CommandRegistration kPdfToPs{
      "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
      "written only when the conversion succeeded. When the PDF had to be repaired\n"
      "first (CFF text outlined, JPEG 2000 images recompressed), it says so; --repair\n"
-     "makes the converter refuse such pages, so that the repair always runs. Exit 1\n"
-     "when it failed (the reason is printed), 2 for bad usage.",
+     "makes the converter refuse such pages, so that the repair always runs. The\n"
+     "converter's own messages (a damaged page it drew as best it could) are printed\n"
+     "as warnings. Exit 1 when it failed (the reason is printed), a page of the\n"
+     "range is past the last page, or fewer pages came out than asked; 2 for bad\n"
+     "usage (--first and --count take whole numbers from 1).",
      runPdfToPs}};
 
 }  // namespace

@@ -93,10 +93,11 @@ int checkInput(PDFJob& job, int firstPage, int pageCount, int& lastPage) {
         if (firstPage == -1) firstPage = 1, pageCount = pages;
         if (pages < 1 || firstPage < 1 || pageCount < 1 || firstPage > pages ||
             pageCount > pages - firstPage + 1)
-            return fail(job, kPDFRangeCheck,
-                        "pages " + std::to_string(firstPage) + " to " +
-                            std::to_string(firstPage + static_cast<long>(pageCount) - 1) +
-                            " are not all in a document of " + std::to_string(pages));
+            return fail(
+                job, kPDFRangeCheck,
+                "the document has " + std::to_string(pages) + (pages == 1 ? " page" : " pages") +
+                    "; pages " + std::to_string(firstPage) + " to " +
+                    std::to_string(firstPage + static_cast<long>(pageCount) - 1) + " were asked");
         lastPage = firstPage + pageCount - 1;
         if (sRefuseRepairable) {
             const std::vector<QPDFObjectHandle>& all = doc.GetQPDF().getAllPages();
@@ -149,6 +150,25 @@ class PageCounter {
     std::string mTail;
 };
 
+std::string trimmed(std::string text) {
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+// The converter's messages, one line at a time: a page it drew incompletely
+// still counts as converted, and the host has no other way to learn of it.
+void passOnWarnings(const PDFJob& job, const std::string& errors) {
+    if (!job.warning) return;
+    std::size_t at = 0;
+    while (at < errors.size()) {
+        std::size_t end = errors.find('\n', at);
+        if (end == std::string::npos) end = errors.size();
+        const std::string line = errors.substr(at, end - at);
+        if (!line.empty()) job.warning(0, line.c_str(), job.warningContext);
+        at = end + 1;
+    }
+}
+
 int convert(PDFJob& job, int firstPage, int pageCount) {
     job.error = kPDFNoError;
     job.errorMessage.clear();
@@ -172,8 +192,12 @@ int convert(PDFJob& job, int firstPage, int pageCount) {
             return !refused;
         },
         [&] { return !job.idle || job.idle(job.idleContext); });
+    passOnWarnings(job, result.errors);
     using End = PdfToPsProcess::End;
     switch (result.end) {
+        case End::kNotFound:
+            return fail(job, kPDFInternal,
+                        "pdftops was not found on PATH (it comes with poppler-utils)");
         case End::kNotStarted:
             return fail(job, kPDFInternal, "pdftops cannot be started");
         case End::kTimedOut:
@@ -186,9 +210,13 @@ int convert(PDFJob& job, int firstPage, int pageCount) {
         case End::kExited:
             break;
     }
-    if (!result.errors.empty() && job.warning)
-        job.warning(0, result.errors.c_str(), job.warningContext);
     if (int code = codeOfExit(result.exitCode)) return fail(job, code, result.errors);
+    // pdftops can end well after skipping pages it could not read.
+    const int asked = lastPage - firstPage + 1;
+    if (page < asked)
+        return fail(job, kPDFPageDescription,
+                    "pdftops wrote " + std::to_string(page) + " of " + std::to_string(asked) +
+                        " pages" + (result.errors.empty() ? "" : ": " + trimmed(result.errors)));
     return kPDFNoError;
 }
 

@@ -5,7 +5,8 @@
 // is checked with qpdf first; pdftops's %%Page: comments give per-page
 // progress (through the message callback); the idle callback is polled while
 // the child runs, and a "stop" from it, a refused output write or the time
-// limit kill the child.
+// limit kill the child. Every line pdftops writes on its standard error goes
+// to the warning callback (code 0), whether the run succeeds or not.
 //
 // Errors: PDF_GetError gives one of the codes below (0 success); a run that
 // was cancelled, timed out or ended without a handle reports kPDFInternal.
@@ -20,9 +21,9 @@ enum PDFErrorCode : int {
     kPDFIO = 2,        // input missing or unreadable, output refused or failed
     kPDFInternal = 3,  // cancelled, timed out, converter missing or crashed
     kPDFUnimplemented = 4,
-    kPDFEncrypted = 5,  // a password is needed, or printing is not permitted
-    kPDFPageDescription = 6,
-    kPDFRangeCheck = 7,  // pages outside the document
+    kPDFEncrypted = 5,        // a password is needed, or printing is not permitted
+    kPDFPageDescription = 6,  // the converter wrote fewer pages than asked
+    kPDFRangeCheck = 7,       // pages outside the document
     kPDFTypeCheck = 8,
     kPDFSyntax = 9,  // the file is not a PDF the converter can read
     kPDFStackUnderflow = 10,

@@ -4,10 +4,13 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string_view>
 #include <vector>
 
 extern char** environ;
@@ -32,6 +35,31 @@ struct Pipe {
     }
 };
 
+// Relative folders of PATH are skipped: the cached program must not change
+// meaning when the host changes its working folder.
+std::string findOnPath(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view folders = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    while (!folders.empty()) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+        if (folder.empty() || folder[0] != '/') continue;
+        const std::string candidate = std::string(folder) + "/" + name;
+        struct stat facts {};
+        if (stat(candidate.c_str(), &facts) == 0 && S_ISREG(facts.st_mode) &&
+            access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+    }
+    return {};
+}
+
+// A name that starts with '-' would be read as an option; "./" keeps a
+// relative name the same file.
+std::string inputArgument(const std::string& input) {
+    return input.empty() || input[0] == '/' ? input : "./" + input;
+}
+
 pid_t spawn(const std::vector<std::string>& arguments, Pipe& out, Pipe& err) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -43,22 +71,31 @@ pid_t spawn(const std::vector<std::string>& arguments, Pipe& out, Pipe& err) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
 }
 
 }  // namespace
 
+const std::string& PdfToPsProcess::Program() {
+    static const std::string program = findOnPath("pdftops");
+    return program;
+}
+
 PdfToPsProcess::Result PdfToPsProcess::Run(const std::string& input, int firstPage, int lastPage,
                                            int timeLimitSeconds,
                                            const std::function<bool(std::string_view)>& chunk,
                                            const std::function<bool()>& poll) {
     Result result;
+    if (Program().empty()) {
+        result.end = End::kNotFound;
+        return result;
+    }
     Pipe out, err;
     if (!out.Open() || !err.Open()) return result;
-    const pid_t child = spawn({"pdftops", "-level3", "-f", std::to_string(firstPage), "-l",
-                               std::to_string(lastPage), input, "-"},
+    const pid_t child = spawn({Program(), "-level3", "-f", std::to_string(firstPage), "-l",
+                               std::to_string(lastPage), inputArgument(input), "-"},
                               out, err);
     out.Close(1);
     err.Close(1);
