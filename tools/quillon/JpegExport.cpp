@@ -10,6 +10,7 @@
 #include "EpsFileWriter.h"
 #include "ImageOpener.h"
 #include "JpegFeeder.h"
+#include "RowCheck.h"
 #include "platform/velsys/FileSpec.h"
 #include "platform/velsys/fil.h"
 #include "raster/output/genoutfil.h"
@@ -111,6 +112,8 @@ int parseExportArguments(const Command& command, const std::vector<std::string>&
             ++i;
         } else if (args[i] == "--ascii" && allowAscii) {
             options.ascii = true;
+        } else if (args[i] == kAcceptDamaged) {
+            options.acceptDamaged = true;
         } else if (!args[i].empty() && args[i][0] == '-') {
             return usageError(command, "unknown option '" + args[i] + "'");
         } else {
@@ -124,21 +127,25 @@ int parseExportArguments(const Command& command, const std::vector<std::string>&
 namespace {
 
 // Opens the input, creates the output, runs write and closes the output.
-bool exportImage(const std::string& input, const std::string& output, std::string& error,
+bool exportImage(const std::string& input, const std::string& output,
+                 const JpegExportOptions& options, std::string& error,
                  const std::function<bool(OpenImage&, VelSys::fil&)>& write) {
     OpenImage image;
     if (!openInput(input, image, error)) return false;
     VelSys::fil out;
     if (!createOutput(output, out, error)) return false;
     const bool written = write(image, out);
-    return closeOutput(out, output, error) && written;
+    if (!closeOutput(out, output, error) || !written) return false;
+    if (options.acceptDamaged || !image.reader->pixdamaged()) return true;
+    error = DamagedInputMessage(input);
+    return false;
 }
 
 }  // namespace
 
 bool writeJpegFile(const std::string& input, const std::string& output,
                    const JpegExportOptions& options, std::string& error) {
-    return exportImage(input, output, error, [&](OpenImage& image, VelSys::fil& out) {
+    return exportImage(input, output, options, error, [&](OpenImage& image, VelSys::fil& out) {
         const JpegFeeder& f = image.feeder;
         QuillonCore::jpeghandler handler(&out, f.colourType, f.columns, f.rows,
                                          f.resolutionNumerator, f.resolutionDenominator,
@@ -149,7 +156,7 @@ bool writeJpegFile(const std::string& input, const std::string& output,
 
 bool writeEpsFile(const std::string& input, const std::string& output,
                   const JpegExportOptions& options, std::string& error) {
-    return exportImage(input, output, error, [&](OpenImage& image, VelSys::fil& out) {
+    return exportImage(input, output, options, error, [&](OpenImage& image, VelSys::fil& out) {
         const JpegFeeder& f = image.feeder;
         const double widthPt = 72.0 * f.columns / f.pixelsPerInch();
         const double heightPt = 72.0 * f.rows / f.pixelsPerInch();

@@ -1,4 +1,4 @@
-// quillon rows FILE --layout rgb|runs|composite|all|N [-o PATH]: every row
+// quillon rows FILE --layout rgb|runs|composite|all|N [-o PATH] [--accept-damaged]: every row
 // of an image in one of the reader's layouts, back to back. Run lists are
 // written as little-endian int32 values, each row's list with its
 // 2147483647 terminator.
@@ -13,6 +13,7 @@
 
 #include "Command.h"
 #include "ImageOpener.h"
+#include "RowCheck.h"
 #include "raster/input/RunListWriter.h"
 #include "services/Status.h"
 
@@ -73,7 +74,7 @@ void writeRow(std::ostream& out, std::vector<unsigned char>& row, int selector) 
     out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(n));
 }
 
-int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out) {
+int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out, bool acceptDamaged) {
     int numerator = 0, denominator = 0, rows = 0, columns = 0;
     if (reader.pixreaini(&numerator, &denominator, &rows, &columns, selector, 0) == 1)
         return kExitFailure;
@@ -93,14 +94,17 @@ int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out) {
         status.Notify(double(y + 1) / rows);
     }
     reader.pixreaend();
-    return kExitSuccess;
+    return acceptDamaged || !reader.pixdamaged() ? kExitSuccess : kExitFailure;
 }
 
 int runRows(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("rows");
     std::string path, output, layout;
+    bool acceptDamaged = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--layout" && i + 1 < args.size())
+        if (args[i] == kAcceptDamaged)
+            acceptDamaged = true;
+        else if (args[i] == "--layout" && i + 1 < args.size())
             layout = args[++i];
         else if (args[i] == "-o" && i + 1 < args.size())
             output = args[++i];
@@ -131,18 +135,23 @@ int runRows(const std::vector<std::string>& args) {
             return kExitFailure;
         }
     }
-    const int status = readRows(*image.reader, selector, output.empty() ? std::cout : file);
+    const int status =
+        readRows(*image.reader, selector, output.empty() ? std::cout : file, acceptDamaged);
+    if (image.reader->pixdamaged() && !acceptDamaged)
+        std::cerr << "quillon rows: " << DamagedInputMessage(path) << "\n";
     if (status == kExitSuccess && !output.empty() && !file.flush()) return kExitFailure;
     return status;
 }
 
 const CommandRegistration kRows{
-    {"rows", "FILE --layout rgb|runs|composite|all|N [-o PATH]",
+    {"rows", "FILE --layout rgb|runs|composite|all|N [-o PATH] [--accept-damaged]",
      "Write every row of an image in a layout",
      "Layouts: rgb (4 bytes per pixel: preview), runs (run lists of the bilevel row as\n"
      "little-endian int32 values, each list ending with 2147483647), composite (gray,\n"
      "RGB or CMYK without extra channels), all (every stored sample), N (channel N).\n"
-     "Rows go back to back to PATH or stdout. Exit 1 when the image cannot be read.",
+     "Rows go back to back to PATH or stdout. Exit 1 when the image cannot be read, or\n"
+     "when it is damaged (a JPEG cut short or with corrupt data: its rows decode only in\n"
+     "part); --accept-damaged writes every row and exits 0 then.",
      runRows}};
 
 }  // namespace
