@@ -18,8 +18,7 @@ struct OpenedImage {
 
 class ImageOpener {
   public:
-    // False (with a message in error) when the file cannot be opened, is a
-    // directory or is empty.
+    // False (with a message in error) when the file cannot be opened.
     static bool open(const std::string& path, OpenedImage& image, std::string& error);
     // The file type from its first bytes, or "unknown".
     static std::string typeOf(VelSys::fil& file);

@@ -1,5 +1,7 @@
 // quillon info FILE [--json]: what the reader makes of an image file.
 
+#include <sys/stat.h>
+
 #include <iostream>
 #include <nlohmann/json.hpp>
 
@@ -19,7 +21,16 @@ namespace {
 
 using nlohmann::json;
 
-constexpr const char* kUnknownType = "not a TIFF, JPEG, Photoshop, PDF, EPS, BrellCT or job file";
+// Why a file of no known type is not one: a folder or an empty file is told
+// as such, since that is what the user then looks at.
+std::string unknownTypeReason(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) == 0) {
+        if (S_ISDIR(status.st_mode)) return "is a directory";
+        if (S_ISREG(status.st_mode) && status.st_size == 0) return "is empty";
+    }
+    return "not a TIFF, JPEG, Photoshop, PDF, EPS, BrellCT or job file";
+}
 
 json separations(const QuillonCore::ColorspaceInfo* space) {
     json list = json::array();
@@ -100,7 +111,8 @@ int runInfo(const std::vector<std::string>& args) {
         return kExitFailure;
     }
     if (image.type == "unknown") {
-        std::cerr << "quillon info: " << VelSys::DisplayPath(path) << ": " << kUnknownType << "\n";
+        std::cerr << "quillon info: " << VelSys::DisplayPath(path) << ": "
+                  << unknownTypeReason(path) << "\n";
         return kExitFailure;
     }
     json info = {{"file", VelSys::DisplayPath(path)}, {"type", image.type}};
