@@ -15,7 +15,6 @@
 #include "platform/pdf/GException.h"
 #include "platform/pdf/GOContentStream.h"
 #include "platform/pdf/GODocument.h"
-#include "platform/pdf/GUTF8Encoding.h"
 #include "platform/velsys/OutputFile.h"
 #include "platform/velsys/Progress.h"
 
@@ -150,7 +149,7 @@ bool sameFile(const VelSys::FileSpec& a, const VelSys::FileSpec& b) {
 
 GPathName pathName(const VelSys::FileSpec& file) {
     GPathName path;
-    path.SetNativePathString(GString(file.GetPathUtf8(), GUTF8Encoding::GetInstance()));
+    path.SetNativePath(file.GetPathUtf8());
     return path;
 }
 

@@ -138,11 +138,7 @@ bool CalderPDFLibIsReady() {
 
 GPathName FileSpecToGPathName(const VelSys::FileSpec& spec) {
     GPathName path;
-    try {
-        path.SetNativePathString(utf8(spec.GetPathUtf8()));
-    } catch (const GException&) {
-        return GPathName();
-    }
+    path.SetNativePath(spec.GetPathUtf8());
     return path;
 }
 

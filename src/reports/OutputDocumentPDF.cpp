@@ -14,7 +14,6 @@
 #include "platform/pdf/GOPath.h"
 #include "platform/pdf/GOText.h"
 #include "platform/pdf/GOTextIterator.h"
-#include "platform/pdf/GUTF8Encoding.h"
 
 namespace QuillonCore {
 
@@ -122,7 +121,7 @@ bool OutputDocumentPDF::Save(const VelSys::FileSpec& file) {
         return false;
     return Guard([&] {
         GPathName path;
-        path.SetNativePathString(GString(file.GetPathUtf8(), GUTF8Encoding::GetInstance()));
+        path.SetNativePath(file.GetPathUtf8());
         mDocument->Save(GADocSaveParams(0, path, 0, 0));
         return true;
     });

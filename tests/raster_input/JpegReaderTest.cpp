@@ -9,11 +9,13 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <jpeglib.h>
 
 #include "CountingLink.h"
 #include "platform/velgen/colsynlnk.h"
+#include "platform/velsys/FileSpec.h"
 #include "platform/velsys/RecoveryScope.h"
 #include "platform/velsys/fil.h"
 #include "platform/velsys/filref.h"
@@ -570,5 +572,68 @@ TEST(JpegReader, ProgressiveCmykFilesGiveTheSameInk) {
         int num, den, rows, columns;
         ASSERT_EQ(check.pixreaini(&num, &den, &rows, &columns, -3, 0), 0);
         EXPECT_TRUE(check.isProgressive());
+    }
+}
+
+namespace {
+
+struct DamageCase {
+    const char* name;
+    std::vector<unsigned char> bytes;
+    const char* firstWarning;  // null: a sound file
+};
+
+std::vector<DamageCase> damageCases() {
+    const auto original = fixture("jpeg-testorig.jpg");
+    return {
+        {"sound", original, nullptr},
+        {"cut short", {original.begin(), original.begin() + 4000}, "Premature end of JPEG file"},
+        {"the fixture cut inside its scan", fixture("jpeg-truncated.jpg"),
+         "Premature end of JPEG file"},
+        {"corrupt scan data", withCorruptScan(original), "Corrupt JPEG data"},
+        {"corrupt data between restart markers", withCorruptScan(fixture("jpeg-444-restart.jpg")),
+         "Corrupt JPEG data"},
+    };
+}
+
+}  // namespace
+
+TEST(JpegReader, DamagedDataStillGivesEveryRowAndIsToldOnceWithTheFileName) {
+    for (const DamageCase& c : damageCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tempPath("damaged.jpg");
+        std::FILE* out = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(out);
+        std::fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+        std::fclose(out);
+        VelSys::fil file;
+        ASSERT_EQ(VelSys::openFile(&file, nullptr, VelSys::FileSpec(path)), 0);
+        jpegreatyp reader(&file);
+        MessageRecorder messages;
+        int n = 0, d = 0, rows = 0, columns = 0;
+        ASSERT_EQ(reader.pixreaini(&n, &d, &rows, &columns, -3, 0), 0);
+        std::vector<unsigned char> row(3 * static_cast<std::size_t>(columns));
+        int delivered = 0;
+        while (reader.pixrealin(row.data(), static_cast<int>(row.size())) == 1) ++delivered;
+        reader.pixreaend();
+        EXPECT_EQ(delivered, rows);
+        EXPECT_FALSE(reader.pixfailed());
+        if (!c.firstWarning) {
+            EXPECT_FALSE(reader.pixdamaged());
+            EXPECT_TRUE(messages.said().empty());
+            continue;
+        }
+        // Kept after pixreaend, for the caller that asks once the image is read.
+        EXPECT_TRUE(reader.pixdamaged());
+        ASSERT_EQ(messages.said().size(), 1u);
+        EXPECT_EQ(messages.said()[0].severity, VelGen::kSeverityWarning);
+        const std::string& text = messages.said()[0].text;
+        EXPECT_EQ(text.rfind(file.path() + ": ", 0), 0u) << text;
+        EXPECT_NE(text.find(c.firstWarning), std::string::npos) << text;
+        // The next image starts sound.
+        VelSys::filpos64(&file, 0);
+        ASSERT_EQ(reader.pixreaini(&n, &d, &rows, &columns, -3, 0), 0);
+        EXPECT_EQ(reader.pixdamagecount(), 0);
+        reader.pixreaend();
     }
 }

@@ -57,6 +57,29 @@ DecodedJpeg decodeJpeg(const std::vector<unsigned char>& bytes, int selector,
     return out;
 }
 
+std::vector<unsigned char> withCorruptScan(std::vector<unsigned char> jpeg) {
+    constexpr std::size_t kStretch = 64;
+    std::size_t at = 2;
+    while (at + 4 <= jpeg.size() && jpeg[at] == 0xFF && jpeg[at + 1] != 0xDA)
+        at += 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    if (at + 4 > jpeg.size()) return jpeg;
+    const std::size_t data = at + 2 + (std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3]);
+    // A stretch a third of the way into the scan that holds no marker and
+    // does not follow a 0xFF.
+    auto clean = [&](std::size_t from) {
+        if (jpeg[from - 1] == 0xFF) return false;
+        for (std::size_t i = from; i < from + kStretch; ++i)
+            if (jpeg[i] == 0xFF && jpeg[i + 1] != 0x00) return false;
+        return true;
+    };
+    std::size_t from = data + (jpeg.size() - data) / 3;
+    while (from + kStretch + 1 < jpeg.size() && !clean(from)) ++from;
+    if (from + kStretch + 1 >= jpeg.size()) return jpeg;
+    // Stuffed 0xFF bytes: a run of one bits, which no Huffman table codes.
+    for (std::size_t i = 0; i < kStretch; ++i) jpeg[from + i] = i % 2 ? 0x00 : 0xFF;
+    return jpeg;
+}
+
 std::vector<unsigned char> pnmSamples(const std::string& path) {
     const std::vector<unsigned char> bytes = fileBytes(path);
     const std::string text(bytes.begin(), bytes.end());

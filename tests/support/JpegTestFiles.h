@@ -24,6 +24,11 @@ struct DecodedJpeg {
 // a buffer of rowBytes (the run-list capacity for selector -2).
 DecodedJpeg decodeJpeg(const std::vector<unsigned char>& bytes, int selector, int rowBytesPerPixel);
 
+// The JPEG with a stretch of its first scan's entropy-coded data replaced by
+// stuffed 0xFF bytes (no marker appears or goes): the file keeps its
+// structure, and libjpeg meets a bad Huffman code inside the scan.
+std::vector<unsigned char> withCorruptScan(std::vector<unsigned char> jpeg);
+
 // The samples of a binary PNM or PAM file (what djpeg and Ghostscript write).
 std::vector<unsigned char> pnmSamples(const std::string& path);
 

@@ -1,11 +1,12 @@
 // quillon convert IN OUT.tif [--compression none|lzw|packbits] [--byte-order II|MM]
-//                 [--software TEXT] [--description TEXT]
+//                 [--software TEXT] [--description TEXT] [--accept-damaged]
 
 #include <iostream>
 #include <map>
 
 #include "Command.h"
 #include "CommandOutput.h"
+#include "RowCheck.h"
 #include "TiffConversion.h"
 
 namespace Quillon {
@@ -43,6 +44,8 @@ int runConvert(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         if (args[i].rfind("--", 0) != 0) {
             paths.push_back(args[i]);
+        } else if (args[i] == kAcceptDamaged) {
+            options.acceptDamaged = true;
         } else if (i + 1 >= args.size() || !parseOption(args[i], args[i + 1], options)) {
             return usageError(command, "bad option '" + args[i] +
                                            (i + 1 < args.size() ? " " + args[i + 1] : "") + "'");
@@ -63,13 +66,14 @@ int runConvert(const std::vector<std::string>& args) {
 const CommandRegistration kConvert{
     {"convert",
      "IN OUT.tif [--compression none|lzw|packbits] [--byte-order II|MM] [--software TEXT] "
-     "[--description TEXT]",
+     "[--description TEXT] [--accept-damaged]",
      "Write an image as a TIFF file",
      "Reads IN with the library's readers (all samples; palette images as RGB) and writes\n"
      "OUT with the same interpretation, separations, extra channels, resolution and\n"
      "clipping path. Default: LZW (with horizontal differencing for 8-bit samples),\n"
      "little-endian (II), Software \"QuillonCore\". Exit 1 when IN cannot be read or OUT\n"
-     "cannot be written.",
+     "cannot be written, or when IN is damaged (a JPEG cut short or with corrupt data:\n"
+     "its rows decode only in part); --accept-damaged keeps OUT and exits 0 then.",
      runConvert}};
 
 }  // namespace

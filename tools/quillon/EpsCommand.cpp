@@ -24,10 +24,12 @@ int runEps(const std::vector<std::string>& args) {
 }
 
 const CommandRegistration kEps{
-    {"eps", "IN OUT.eps [--ascii]", "Write an image as EPS with JPEG (DCTDecode) data",
+    {"eps", "IN OUT.eps [--ascii] [--accept-damaged]",
+     "Write an image as EPS with JPEG (DCTDecode) data",
      "Writes an EPS file (DSC header with %%BoundingBox in points from the image's resolution)\n"
      "whose image is the JPEG data of IN: binary between %%BeginBinary and %%EndBinary, or\n"
-     "ASCIIHex with --ascii.",
+     "ASCIIHex with --ascii. Exit 1 when IN is damaged (a JPEG cut short or with corrupt\n"
+     "data); --accept-damaged keeps OUT and exits 0 then.",
      runEps}};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ImageOpener.h"
+#include "platform/velsys/DisplayPath.h"
 #include "raster/input/PhotoshopResources.h"
 #include "raster/input/tifreatyp.h"
 
@@ -176,6 +177,7 @@ bool CollectImageFacts(const std::string& path, ImageFacts& facts, std::string& 
     CollectChannels(reader, facts);
     if (facts.readable) facts.thumbnail = Thumbnail(reader, rows, columns);
     reader.pixreaend();
+    facts.damaged = reader.pixdamaged();
     return true;
 }
 
@@ -187,9 +189,10 @@ nlohmann::json ImageFacts::ToJson() const {
                                   : nlohmann::json(nullptr);
         channelList.push_back(entry);
     }
-    return {{"file", path},
+    return {{"file", VelSys::DisplayPath(path)},
             {"type", type},
             {"readable", readable},
+            {"damaged", damaged},
             {"width", width},
             {"height", height},
             {"ppi", ppi},

@@ -20,6 +20,9 @@ struct ImageFacts {
     std::string path;
     std::string type;
     bool readable = false;
+    // The decoder met corrupt or missing data while making the thumbnail
+    // (the image is read to its end for it).
+    bool damaged = false;
     int width = 0;
     int height = 0;
     double ppi = 0;

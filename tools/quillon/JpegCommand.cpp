@@ -24,10 +24,11 @@ int runJpeg(const std::vector<std::string>& args) {
 }
 
 const CommandRegistration kJpeg{
-    {"jpeg", "IN OUT.jpg [--quality Q]", "Compress an image to a JPEG file",
+    {"jpeg", "IN OUT.jpg [--quality Q] [--accept-damaged]", "Compress an image to a JPEG file",
      "Reads IN (any image the library reads) and writes its pixels as a baseline JPEG with\n"
      "optimised Huffman tables and the image's resolution as JFIF density. --quality: 1 to 100\n"
-     "(default 85).",
+     "(default 85). Exit 1 when IN is damaged (a JPEG cut short or with corrupt data);\n"
+     "--accept-damaged keeps OUT and exits 0 then.",
      runJpeg}};
 
 }  // namespace

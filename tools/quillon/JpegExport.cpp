@@ -11,6 +11,7 @@
 #include "EpsFileWriter.h"
 #include "ImageOpener.h"
 #include "JpegFeeder.h"
+#include "RowCheck.h"
 #include "platform/velsys/FileSpec.h"
 #include "platform/velsys/OutputFile.h"
 #include "platform/velsys/fil.h"
@@ -114,6 +115,8 @@ int parseExportArguments(const Command& command, const std::vector<std::string>&
             ++i;
         } else if (args[i] == "--ascii" && allowAscii) {
             options.ascii = true;
+        } else if (args[i] == kAcceptDamaged) {
+            options.acceptDamaged = true;
         } else if (!args[i].empty() && args[i][0] == '-') {
             return usageError(command, "unknown option '" + args[i] + "'");
         } else {
@@ -129,7 +132,8 @@ namespace {
 
 // Opens the input, creates the output, runs write and closes the output,
 // which takes the output's name only when all of it was written.
-bool exportImage(const std::string& input, const std::string& output, std::string& error,
+bool exportImage(const std::string& input, const std::string& output,
+                 const JpegExportOptions& options, std::string& error,
                  const std::function<bool(OpenImage&, VelSys::fil&)>& write) {
     OpenImage image;
     if (!openInput(input, image, error)) return false;
@@ -138,14 +142,19 @@ bool exportImage(const std::string& input, const std::string& output, std::strin
     VelSys::fil out;
     if (!createOutput(target.GetWritePath(), output, out, error)) return false;
     const bool written = write(image, out);
-    return closeOutput(out, output, error) && written && target.Commit(&error);
+    if (!closeOutput(out, output, error) || !written) return false;
+    if (!options.acceptDamaged && image.reader->pixdamaged()) {
+        error = DamagedInputMessage(input);
+        return false;
+    }
+    return target.Commit(&error);
 }
 
 }  // namespace
 
 bool writeJpegFile(const std::string& input, const std::string& output,
                    const JpegExportOptions& options, std::string& error) {
-    return exportImage(input, output, error, [&](OpenImage& image, VelSys::fil& out) {
+    return exportImage(input, output, options, error, [&](OpenImage& image, VelSys::fil& out) {
         const JpegFeeder& f = image.feeder;
         QuillonCore::jpeghandler handler(&out, f.colourType, f.columns, f.rows,
                                          f.resolutionNumerator, f.resolutionDenominator,
@@ -156,7 +165,7 @@ bool writeJpegFile(const std::string& input, const std::string& output,
 
 bool writeEpsFile(const std::string& input, const std::string& output,
                   const JpegExportOptions& options, std::string& error) {
-    return exportImage(input, output, error, [&](OpenImage& image, VelSys::fil& out) {
+    return exportImage(input, output, options, error, [&](OpenImage& image, VelSys::fil& out) {
         const JpegFeeder& f = image.feeder;
         const double widthPt = 72.0 * f.columns / f.pixelsPerInch();
         const double heightPt = 72.0 * f.rows / f.pixelsPerInch();

@@ -12,9 +12,13 @@ namespace Quillon {
 struct JpegExportOptions {
     int quality = 85;
     bool ascii = false;  // EPS only: ASCIIHex instead of binary data
+    // Keep the output of an input the decoder found damaged (otherwise a
+    // failure: the reader has said what the damage is).
+    bool acceptDamaged = false;
 };
 
-// Parses IN OUT [--quality Q] (allowAscii: IN OUT [--ascii]); kExitSuccess,
+// Parses IN OUT [--quality Q] (allowAscii: IN OUT [--ascii]), both with
+// [--accept-damaged]; kExitSuccess,
 // or kExitUsage after saying what is wrong.
 int parseExportArguments(const Command& command, const std::vector<std::string>& args,
                          bool allowAscii, std::vector<std::string>& files,

@@ -1,5 +1,8 @@
 #include "JpegInfo.h"
 
+#include "RowCheck.h"
+#include "TiffCodeNames.h"
+
 namespace Quillon {
 
 int describeJpeg(QuillonCore::jpegreatyp& reader, nlohmann::json& info) {
@@ -17,6 +20,7 @@ int describeJpeg(QuillonCore::jpegreatyp& reader, nlohmann::json& info) {
                  {"height", rows},
                  {"resolution", {{"numerator", numerator}, {"denominator", denominator}}},
                  {"interpretation", reader.pixinterpretation()},
+                 {"interpretation_name", InterpretationName(reader.pixinterpretation())},
                  {"samples_per_pixel", reader.pixsamplesperpixel()},
                  {"bits_per_sample", reader.pixbitspersample()},
                  {"channels", channels},
@@ -24,7 +28,12 @@ int describeJpeg(QuillonCore::jpegreatyp& reader, nlohmann::json& info) {
                  {"photoshop_resolution",
                   photoshop > 0 ? nlohmann::json(photoshop) : nlohmann::json(nullptr)},
                  {"readable", result != 1}});
+    // Only decoding the whole image shows a file cut short or corrupt data.
+    const std::size_t rowBytes =
+        static_cast<std::size_t>(reader.pixsamplesperpixel()) * static_cast<std::size_t>(columns);
+    const bool whole = result == 1 || ReadEveryRow(reader, rows, rowBytes);
     reader.pixreaend();
+    if (result != 1) info["damaged"] = !whole || reader.pixdamaged();
     return result;
 }
 

@@ -7,7 +7,8 @@
 
 namespace Quillon {
 
-// Prepares the reader, adds its description to info and ends it. Returns the
+// Prepares the reader, adds its description to info (with "damaged": whether
+// decoding every row met corrupt or missing data) and ends it. Returns the
 // reader's pixreaini result (1: the image cannot be read).
 int describeJpeg(QuillonCore::jpegreatyp& reader, nlohmann::json& info);
 

@@ -9,6 +9,7 @@
 #include "interop/VelPDF.h"
 #include "platform/pdf/GADoc.h"
 #include "platform/pdf/GException.h"
+#include "platform/velsys/DisplayPath.h"
 
 namespace Quillon {
 
@@ -43,7 +44,7 @@ json describe(const VelSys::FileSpec& file, int pages) {
     const bool hasProducer = VelPDF::getProducer(file, producer);
     const bool hasXmp = VelPDF::getMetadata(file, xmp);
     const bool hasSettings = VelPDF::GetAurelSettings(file, settings);
-    return {{"file", file.GetPathUtf8()},
+    return {{"file", VelSys::DisplayPath(file.GetPathUtf8())},
             {"pages", pages},
             {"creator", textOrNull(hasCreator, creator)},
             {"creation_date", textOrNull(hasCreated, created)},

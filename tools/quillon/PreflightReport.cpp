@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/velsys/DisplayPath.h"
 #include "reports/ReportCellColorPatchText.h"
 #include "reports/ReportCellText.h"
 #include "reports/ReportWriter.h"
@@ -58,7 +59,8 @@ std::string Format(const char* format, double value) {
 }
 
 void AddImageSection(QuillonCore::ReportWriter& report, const ImageFacts& facts, bool pdf) {
-    const std::string name = facts.path.substr(facts.path.find_last_of('/') + 1);
+    const std::string name =
+        VelSys::DisplayPath(facts.path.substr(facts.path.find_last_of('/') + 1));
     report.AddSection(U(name));
     report.SetColumnHeaders({U("Property"), U("Value")});
     if (pdf && facts.thumbnail.GetWidth() > 0) {
@@ -73,6 +75,7 @@ void AddImageSection(QuillonCore::ReportWriter& report, const ImageFacts& facts,
         row("Status", "cannot be read");
         return;
     }
+    if (facts.damaged) row("Status", "damaged (corrupt or missing image data)");
     row("Size in pixels", std::to_string(facts.width) + " x " + std::to_string(facts.height));
     if (facts.ppi > 0) {
         row("Size at resolution", Format("%.1f", facts.width / facts.ppi * 25.4) + " x " +

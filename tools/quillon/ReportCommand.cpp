@@ -8,6 +8,7 @@
 #include "CommandOutput.h"
 #include "ImageFacts.h"
 #include "PreflightReport.h"
+#include "platform/velsys/DisplayPath.h"
 
 namespace Quillon {
 
@@ -41,11 +42,11 @@ int runReport(const std::vector<std::string>& args) {
         ImageFacts facts;
         std::string error;
         if (!CollectImageFacts(path, facts, error)) {
-            std::cerr << "quillon report: " << path << ": " << error << "\n";
+            std::cerr << "quillon report: " << VelSys::DisplayPath(path) << ": " << error << "\n";
             status = kExitFailure;
             continue;
         }
-        if (!facts.readable) status = kExitFailure;
+        if (!facts.readable || facts.damaged) status = kExitFailure;
         images.push_back(std::move(facts));
     }
     if (asJson) {
@@ -56,12 +57,12 @@ int runReport(const std::vector<std::string>& args) {
     if (!out.empty()) {
         int pages = 0;
         if (!WritePreflightReport(images, title, out, pages)) {
-            std::cerr << "quillon report: cannot write " << out << "\n";
+            std::cerr << "quillon report: cannot write " << VelSys::DisplayPath(out) << "\n";
             return kExitFailure;
         }
         if (!asJson)
-            std::cout << "wrote " << out << ": " << images.size() << " images, " << pages
-                      << " pages\n";
+            std::cout << "wrote " << VelSys::DisplayPath(out) << ": " << images.size()
+                      << " images, " << pages << " pages\n";
     }
     return status;
 }
@@ -74,7 +75,8 @@ const CommandRegistration kReport{
      "clipping path name, and one row per separation (with a patch of its CMYK\n"
      "equivalent) or extra channel. OUT.txt gives plain text, anything else PDF; long\n"
      "reports run over pages with page numbers. --json prints the same facts.\n"
-     "Exit 1 when an image cannot be read or the report cannot be written.",
+     "Exit 1 when an image cannot be read or is damaged (its data corrupt or cut short:\n"
+     "the report still shows it, marked), or the report cannot be written.",
      runReport}};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// quillon rows FILE --layout rgb|runs|composite|all|N [-o PATH]: every row
+// quillon rows FILE --layout rgb|runs|composite|all|N [-o PATH] [--accept-damaged]: every row
 // of an image in one of the reader's layouts, back to back. Run lists are
 // written as little-endian int32 values, each row's list with its
 // 2147483647 terminator.
@@ -14,6 +14,7 @@
 #include "Command.h"
 #include "CommandOutput.h"
 #include "ImageOpener.h"
+#include "RowCheck.h"
 #include "platform/velsys/OutputFile.h"
 #include "raster/input/RunListWriter.h"
 #include "services/Status.h"
@@ -75,7 +76,7 @@ void writeRow(std::ostream& out, std::vector<unsigned char>& row, int selector) 
     out.write(reinterpret_cast<const char*>(row.data()), static_cast<std::streamsize>(n));
 }
 
-int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out) {
+int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out, bool acceptDamaged) {
     int numerator = 0, denominator = 0, rows = 0, columns = 0;
     if (reader.pixreaini(&numerator, &denominator, &rows, &columns, selector, 0) == 1)
         return kExitFailure;
@@ -95,17 +96,18 @@ int readRows(QuillonCore::pixreatyp& reader, int selector, std::ostream& out) {
         status.Notify(double(y + 1) / rows);
     }
     reader.pixreaend();
-    return kExitSuccess;
+    return acceptDamaged || !reader.pixdamaged() ? kExitSuccess : kExitFailure;
 }
 
 // The rows to a file that appears only when every row was written.
-int writeRows(QuillonCore::pixreatyp& reader, int selector, const std::string& output) {
+int writeRows(QuillonCore::pixreatyp& reader, int selector, const std::string& output,
+              bool acceptDamaged) {
     VelSys::OutputFile target;
     std::string error;
     int status = kExitFailure;
     if (target.Begin(output, &error)) {
         std::ofstream file(target.GetWritePath(), std::ios::binary | std::ios::trunc);
-        status = file ? readRows(reader, selector, file) : kExitFailure;
+        status = file ? readRows(reader, selector, file, acceptDamaged) : kExitFailure;
         file.close();
         if (status == kExitSuccess && (!file || !target.Commit(&error)) && error.empty())
             error = "cannot write " + output;
@@ -120,8 +122,11 @@ int writeRows(QuillonCore::pixreatyp& reader, int selector, const std::string& o
 int runRows(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("rows");
     std::string path, output, layout;
+    bool acceptDamaged = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--layout" && i + 1 < args.size())
+        if (args[i] == kAcceptDamaged)
+            acceptDamaged = true;
+        else if (args[i] == "--layout" && i + 1 < args.size())
             layout = args[++i];
         else if (args[i] == "-o" && i + 1 < args.size())
             output = args[++i];
@@ -145,17 +150,22 @@ int runRows(const std::vector<std::string>& args) {
         std::cerr << "quillon rows: no reader for a file of type " << image.type << "\n";
         return kExitFailure;
     }
-    if (output.empty()) return readRows(*image.reader, selector, std::cout);
-    return writeRows(*image.reader, selector, output);
+    const int status = output.empty() ? readRows(*image.reader, selector, std::cout, acceptDamaged)
+                                      : writeRows(*image.reader, selector, output, acceptDamaged);
+    if (image.reader->pixdamaged() && !acceptDamaged)
+        std::cerr << "quillon rows: " << DamagedInputMessage(path) << "\n";
+    return status;
 }
 
 const CommandRegistration kRows{
-    {"rows", "FILE --layout rgb|runs|composite|all|N [-o PATH]",
+    {"rows", "FILE --layout rgb|runs|composite|all|N [-o PATH] [--accept-damaged]",
      "Write every row of an image in a layout",
      "Layouts: rgb (4 bytes per pixel: preview), runs (run lists of the bilevel row as\n"
      "little-endian int32 values, each list ending with 2147483647), composite (gray,\n"
      "RGB or CMYK without extra channels), all (every stored sample), N (channel N).\n"
-     "Rows go back to back to PATH or stdout. Exit 1 when the image cannot be read.",
+     "Rows go back to back to PATH or stdout. Exit 1 when the image cannot be read, or\n"
+     "when it is damaged (a JPEG cut short or with corrupt data: its rows decode only in\n"
+     "part); --accept-damaged writes every row and exits 0 then.",
      runRows}};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ImageOpener.h"
+#include "RowCheck.h"
 #include "platform/veldb/Object.h"
 #include "platform/velsys/FileIO.h"
 #include "platform/velsys/OutputFile.h"
@@ -175,6 +176,8 @@ bool TiffConversion::Convert(const std::string& in, const std::string& out,
     }
     image.reader->pixreaend();
     if (!io.Close() || (read && failed)) error = "cannot write " + out;
+    if (error.empty() && !options.acceptDamaged && image.reader->pixdamaged())
+        error = DamagedInputMessage(in);
     return error.empty() && output.Commit(&error);
 }
 

@@ -16,6 +16,9 @@ struct TiffConversionOptions {
     QuillonCore::TiffOutStream::ByteOrder byteOrder = QuillonCore::TiffOutStream::kLittleEndian;
     std::string software = "QuillonCore";
     std::string description;
+    // Keep the output of an input the decoder found damaged (otherwise a
+    // failure: the reader has said what the damage is).
+    bool acceptDamaged = false;
 };
 
 class TiffConversion {

@@ -9,7 +9,6 @@
 #include "platform/pacify/PdfToPsProcess.h"
 #include "platform/pdf/GADoc.h"
 #include "platform/pdf/GErrors.h"
-#include "platform/pdf/GUTF8Encoding.h"
 
 using PacifyComponent::PdfToPsProcess;
 
@@ -87,7 +86,7 @@ int refusal(QPDFPageObjectHelper page) {
 int checkInput(PDFJob& job, int firstPage, int pageCount, int& lastPage) {
     try {
         GPathName path;
-        path.SetNativePathString(GString(job.input, GUTF8Encoding::GetInstance()));
+        path.SetNativePath(job.input);
         GADoc doc(path);
         const int pages = doc.GetPageCount();
         if (firstPage == -1) firstPage = 1, pageCount = pages;

@@ -4,6 +4,7 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 
 #include "platform/pdf/GErrors.h"
+#include "platform/velsys/DisplayPath.h"
 
 struct GADoc::State {
     // Declared before the QPDF that reads them: qpdf keeps reading the bytes
@@ -13,7 +14,7 @@ struct GADoc::State {
 };
 
 GADoc::GADoc(const GPathName& path) : mState(std::make_shared<State>()) {
-    const std::string context = "opening " + path.GetNativePath();
+    const std::string context = "opening " + VelSys::DisplayPath(path.GetNativePath());
     GGuarded(context.c_str(), [&] {
         mState->qpdf.setSuppressWarnings(true);
         mState->qpdf.processFile(path.GetNativePath().c_str(), "");

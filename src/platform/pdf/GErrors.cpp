@@ -6,6 +6,8 @@
 #include <new>
 #include <string>
 
+#include "platform/velsys/DisplayPath.h"
+
 void GRethrowAsGException(const char* context) {
     const std::string prefix = std::string(context) + ": ";
     try {
@@ -15,9 +17,10 @@ void GRethrowAsGException(const char* context) {
         if (e.GetDescription().rfind(prefix, 0) == 0) throw;
         throw GException(prefix + e.GetDescription());
     } catch (const QPDFExc& e) {
-        throw GException(prefix + e.what());
+        // qpdf's texts carry file names and bytes of the file as they are.
+        throw GException(prefix + VelSys::DisplayPath(e.what()));
     } catch (const QPDFSystemError& e) {
-        throw GException(prefix + e.what());
+        throw GException(prefix + VelSys::DisplayPath(e.what()));
     } catch (const std::bad_alloc&) {
         throw GException(prefix + "out of memory");
     } catch (const std::exception& e) {

@@ -4,8 +4,6 @@
 #include <map>
 #include <system_error>
 
-#include "platform/pdf/GUTF8Encoding.h"
-
 namespace {
 
 std::map<int, GPathName>& specialPaths() {
@@ -25,8 +23,7 @@ GPathName GFileSystemBase::GetSpecialPath(int kind) {
     std::error_code error;
     if (kind == kTemporaryFolder) {
         const std::filesystem::path system = std::filesystem::temp_directory_path(error);
-        if (!error)
-            path.SetNativePathString(GString(system.string(), GUTF8Encoding::GetInstance()));
+        if (!error) path.SetNativePath(system.string());
     }
     return path;
 }

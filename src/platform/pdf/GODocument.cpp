@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "platform/pdf/GErrors.h"
+#include "platform/velsys/DisplayPath.h"
 #include "platform/velsys/OutputFile.h"
 
 namespace {
@@ -98,7 +99,7 @@ GOPage GODocument::GetPage(int index) const {
 void GODocument::Save(const GADocSaveParams& params) {
     QPDF& qpdf = mDoc.GetQPDF();
     const std::string& target = params.mPath.GetNativePath();
-    const std::string context = "saving " + target;
+    const std::string context = "saving " + VelSys::DisplayPath(target);
     GGuarded(context.c_str(), [&] {
         if (target.empty()) throw GException("no path given");
         SaveTarget file(target);

@@ -1,6 +1,8 @@
 #pragma once
-// A named place in the file system: a UTF-8 path that may or may not name an
-// existing file.
+// A named place in the file system: a path that may or may not name an
+// existing file. Paths are the system's bytes, UTF-8 by convention but kept
+// exactly as given when they are not (the "Utf8" in the names below says what
+// a path usually is, not what it must be); show them with DisplayPath.
 
 #include <string>
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <random>
 
+#include "platform/velsys/DisplayPath.h"
 #include "platform/velsys/InterruptCleanup.h"
 
 namespace VelSys {
@@ -20,7 +21,7 @@ constexpr std::size_t kMaxNameStem = 200;  // leaves room for the suffix within 
 constexpr int kTemporaryNameAttempts = 100;
 
 bool fail(std::string* error, const std::string& path, const std::string& why) {
-    if (error) *error = "cannot write " + path + ": " + why;
+    if (error) *error = "cannot write " + DisplayPath(path) + ": " + why;
     return false;
 }
 
@@ -182,7 +183,9 @@ bool OutputFile::IsNotAnInput(const std::string& output, const std::vector<std::
     for (const std::string& input : inputs) {
         struct stat in {};
         if (::stat(input.c_str(), &in) == 0 && in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-            if (error) *error = output + " is the input " + input + ": choose another output";
+            if (error)
+                *error = DisplayPath(output) + " is the input " + DisplayPath(input) +
+                         ": choose another output";
             return false;
         }
     }

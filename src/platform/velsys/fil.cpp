@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/velsys/DisplayPath.h"
 #include "platform/velsys/FileSpec.h"
 #include "platform/velsys/MappedFile.h"
 #include "platform/velsys/filref.h"
@@ -316,8 +317,8 @@ int openPath(fil* file, errtyp* error, const std::string& path, bool forWriting)
     if (fd < 0) {
         if (error) {
             error->code = errno;
-            error->message = std::string(forWriting ? "cannot create " : "cannot open ") + path +
-                             ": " + std::strerror(errno);
+            error->message = std::string(forWriting ? "cannot create " : "cannot open ") +
+                             DisplayPath(path) + ": " + std::strerror(error->code);
         }
         return -1;
     }

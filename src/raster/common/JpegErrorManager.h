@@ -22,6 +22,12 @@ struct JpegErrorManager {
     std::jmp_buf jump;
     bool armed = false;
     char lastMessage[JMSG_LENGTH_MAX] = {};
+    // libjpeg's warnings that the data is corrupt (a file cut short, a bad
+    // Huffman code, a missing restart marker...): libjpeg makes up the
+    // missing data and goes on, so these are the only sign of a damaged
+    // image. The first one's text is kept.
+    int corruptDataWarnings = 0;
+    char firstCorruptDataWarning[JMSG_LENGTH_MAX] = {};
 
     // Installs the standard routines with our exit and output steps; returns
     // the struct to store in the codec's err field.

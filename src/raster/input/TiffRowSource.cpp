@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 #include "raster/input/PackBitsRow.h"
 #include "services/MessageID.h"
@@ -148,6 +149,7 @@ bool TiffRowSource::lzwRow(unsigned char* row) {
             // out empty, so the rows stay in step with the next strip.
             ++mStripRowsLeft;
             mStripBroken = true;
+            mReader.pixdamage("an invalid LZW code in strip " + std::to_string(mStripIndex));
             throw;
         }
     }

@@ -68,6 +68,10 @@ class jpegintyp {
     // then destroyed with the context.
     void finish();
     const char* lastError() const { return mErrors.lastMessage; }
+    // How often libjpeg said the data is corrupt so far, and what it said
+    // first (empty when it never did).
+    int corruptDataWarnings() const { return mErrors.corruptDataWarnings; }
+    const char* firstCorruptDataWarning() const { return mErrors.firstCorruptDataWarning; }
 
   private:
     explicit jpegintyp(Mode mode);

@@ -63,6 +63,7 @@ int jpegreatyp::pixreaini(int* resolutionNumerator, int* resolutionDenominator, 
     mRowsLeft = 0;
     mRowsDelivered = 0;
     mFailed = false;
+    mDamageCount = 0;
     if (mFile) mContext = jpegintyp::create(jpegintyp::kCurrentMode);
     if (!mContext) {
         jpegerror(VelGen::kSeverityError, VelGen::kVolatilityTransient,
@@ -79,6 +80,7 @@ int jpegreatyp::pixreaini(int* resolutionNumerator, int* resolutionDenominator, 
         jpegerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, kFormatError);
         return 1;
     }
+    noteCorruptData();
     const JpegResolution resolution = mContext->resolution(true);
     if (resolutionNumerator) *resolutionNumerator = resolution.numerator;
     if (resolutionDenominator) *resolutionDenominator = resolution.denominator;
@@ -126,6 +128,7 @@ jpegreatyp::Converter jpegreatyp::chooseConverter(int selector) const {
 void jpegreatyp::pixreaend() {
     if (mContext) {
         mContext->finish();
+        noteCorruptData();
         // Leave the file just after the bytes libjpeg consumed.
         const auto unread = static_cast<std::int64_t>(mContext->source().unconsumed());
         if (mFile) VelSys::filpos64(mFile, mCursor.next - unread);
@@ -135,8 +138,14 @@ void jpegreatyp::pixreaend() {
     pixreatyp::pixreaend();
 }
 
+void jpegreatyp::noteCorruptData() {
+    pixdamage(mContext->firstCorruptDataWarning(), mContext->corruptDataWarnings() - mDamageCount);
+}
+
 bool jpegreatyp::decode(unsigned char* row) {
-    if (mContext && mContext->readScanline(row)) return true;
+    const bool decoded = mContext && mContext->readScanline(row);
+    if (mContext) noteCorruptData();
+    if (decoded) return true;
     jpegerror(VelGen::kSeverityError, VelGen::kVolatilityTransient, kFormatError);
     return false;
 }

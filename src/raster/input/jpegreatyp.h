@@ -9,7 +9,9 @@
 // CMYK/YCCK files, which store inverted samples, ink amounts in the
 // composite layouts and the stored values (255 - ink) as single channels.
 // A file libjpeg cannot decode is reported as error 102; a colour model the
-// reader cannot deliver as error 100.
+// reader cannot deliver as error 100. Data libjpeg finds corrupt but decodes
+// around (a file cut short, a bad Huffman code) is damage: the rows still
+// come, and pixdamagecount counts libjpeg's corrupt-data warnings.
 
 #include <memory>
 #include <vector>
@@ -68,6 +70,8 @@ class jpegreatyp : public pixreatyp {
     };
 
     Converter chooseConverter(int selector) const;
+    // Counts the corrupt-data warnings libjpeg gave since the last call.
+    void noteCorruptData();
     bool decode(unsigned char* row);
     unsigned char* decodeScratch();
     void toRuns(const unsigned char* scanline, unsigned char* dst, int length);

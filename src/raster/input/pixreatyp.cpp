@@ -1,11 +1,20 @@
 #include "raster/input/pixreatyp.h"
 
+#include <climits>
+
 #include "platform/velsys/Debug.h"
+#include "platform/velsys/DisplayPath.h"
 #include "platform/velsys/RecoveryScope.h"
 #include "raster/input/PixelCacheBlock.h"
 #include "services/Localization.h"
 
 namespace QuillonCore {
+
+namespace {
+
+constexpr const char* kDamagedImageData = "THE IMAGE DATA IS DAMAGED";
+
+}  // namespace
 
 pixreatyp::pixreatyp(VelSys::PixelDefinitions::pixfmttype format, VelSys::fil* file)
     : mFormat(format), mFile(file) {}
@@ -31,6 +40,7 @@ pixreatyp& pixreatyp::operator=(const pixreatyp& other) {
     mOutputSeparationCount = other.mOutputSeparationCount;
     mRowsDelivered = other.mRowsDelivered;
     mFailed = other.mFailed;
+    mDamageCount = other.mDamageCount;
     mImageOffset = other.mImageOffset;
     mIccProfile = other.mIccProfile;
     mNativeRow = other.mNativeRow;
@@ -130,6 +140,18 @@ void pixreatyp::pixerror(VelGen::MessageSeverity severity, VelGen::MessageVolati
     const std::string text = GetLocalizedUTF8String(utf8Text, "");
     VelGen::ShowInfoMessage(severity, volatility, VelSys::UTF8ToUni16Char(text.c_str()));
     VelSys::filjumprecovery(mFile, -2);
+}
+
+void pixreatyp::pixdamage(const std::string& detail, int count) {
+    if (count <= 0) return;
+    const bool first = mDamageCount == 0;
+    mDamageCount = count > INT_MAX - mDamageCount ? INT_MAX : mDamageCount + count;
+    if (!first) return;
+    std::string text = GetLocalizedUTF8String(kDamagedImageData, "");
+    if (!detail.empty()) text += " (" + detail + ")";
+    if (mFile && !mFile->path().empty()) text = VelSys::DisplayPath(mFile->path()) + ": " + text;
+    VelGen::ShowInfoMessage(VelGen::kSeverityWarning, VelGen::kVolatilityTransient,
+                            VelSys::UTF8ToUni16Char(text.c_str()));
 }
 
 int pixreatyp::ConvertRow(unsigned char*, int) {

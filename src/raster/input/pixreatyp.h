@@ -110,6 +110,12 @@ class pixreatyp {
     // Rows not yet delivered, and whether an error was reported.
     int pixrowsleft() const { return mRowsLeft; }
     bool pixfailed() const { return mFailed; }
+    // Damage: data the decoder had to make up or skip to go on (a file cut
+    // short, a corrupt compressed segment). Unlike a failure, the reader
+    // keeps delivering rows, as decoded; the count says how often the
+    // decoder met damage in the image prepared last (kept after pixreaend).
+    int pixdamagecount() const { return mDamageCount; }
+    bool pixdamaged() const { return mDamageCount > 0; }
     // The embedded ICC profile (empty when none).
     const std::vector<unsigned char>& pixiccprofile() const;
 
@@ -128,6 +134,11 @@ class pixreatyp {
     void pixerror(VelGen::MessageSeverity severity, VelGen::MessageVolatility volatility, int id);
     void pixerror(VelGen::MessageSeverity severity, VelGen::MessageVolatility volatility,
                   const std::string& utf8Text);
+
+    // Counts damage met by the decoder (count times, detail: the decoder's
+    // words). The first damage of an image is said once, as a warning naming
+    // the file; the reader goes on.
+    void pixdamage(const std::string& detail, int count = 1);
 
     // The synthesis row shared by colour-managed readers of one image.
     static pixcolsyncache sPixcolorCache;
@@ -178,6 +189,8 @@ class pixreatyp {
     int mOutputSeparationCount = 0;
     int mRowsDelivered = 0;
     bool mFailed = false;
+    // Readers set it to 0 in pixreaini.
+    int mDamageCount = 0;
     // The imageOffset given to pixreaini (JPEG: the stream's start position).
     // Readers set it; the shared synthesis row and the cache tell images of
     // one file apart by it.

@@ -66,6 +66,7 @@ int tifreatyp::pixreaini(int* resolutionNumerator, int* resolutionDenominator, i
                          int* columns, int outputSelector, unsigned int imageOffset) {
     release();
     mFailed = false;
+    mDamageCount = 0;
     mRowsLeft = 0;
     mRowsDelivered = 0;
     mOutputSelector = outputSelector;
