@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "TiffConversion.h"
 
@@ -39,15 +40,14 @@ int runConvert(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("convert");
     TiffConversionOptions options;
     std::vector<std::string> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) != 0) {
-            paths.push_back(args[i]);
-        } else if (i + 1 >= args.size() || !parseOption(args[i], args[i + 1], options)) {
-            return usageError(command, "bad option '" + args[i] +
-                                           (i + 1 < args.size() ? " " + args[i + 1] : "") + "'");
-        } else {
-            ++i;
-        }
+    ArgumentReader in(args);
+    while (in.next()) {
+        std::string value;
+        if (!in.isOption())
+            paths.push_back(in.current());
+        else if (!in.value(value) || !parseOption(in.current(), value, options))
+            return usageError(
+                command, "bad option '" + in.current() + (value.empty() ? "" : " " + value) + "'");
     }
     if (paths.size() != 2) return usageError(command, "give IN and OUT");
     std::string error;

@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <iostream>
 
+#include "ArgumentReader.h"
 #include "Command.h"
+#include "ProgressLine.h"
 #include "interop/Pacifier.h"
 #include "platform/pacify/PDF.h"
 #include "platform/velgen/Messages.h"
@@ -19,10 +21,6 @@ namespace {
 
 void onInterrupt(int) {
     QuillonCore::Status::SetCancelled(true);
-}
-
-void showProgress(const char* text) {
-    std::cerr << "\r" << text << std::flush;
 }
 
 bool parseCount(const std::string& text, int& value) {
@@ -57,17 +55,18 @@ int runPdfToPs(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     int first = -1, count = 1;
     bool repair = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--repair") {
+    ArgumentReader in(args);
+    std::string value;
+    while (in.next()) {
+        if (in.is("--repair")) {
             repair = true;
-        } else if ((args[i] == "--first" || args[i] == "--count") && i + 1 < args.size()) {
-            if (!parseCount(args[i + 1], args[i] == "--first" ? first : count))
-                return usageError(command, "not a number: '" + args[i + 1] + "'");
-            ++i;
-        } else if (args[i].rfind("--", 0) != 0 && files.size() < 2) {
-            files.push_back(args[i]);
+        } else if (in.option("--first", value) || in.option("--count", value)) {
+            if (!parseCount(value, in.current() == "--first" ? first : count))
+                return usageError(command, "not a number: '" + value + "'");
+        } else if (!in.isOption() && files.size() < 2) {
+            files.push_back(in.current());
         } else {
-            return usageError(command, "unexpected argument '" + args[i] + "'");
+            return usageError(command, in.unexpected());
         }
     }
     if (files.size() != 2) return usageError(command, "give IN.pdf and OUT.ps");
@@ -77,9 +76,9 @@ int runPdfToPs(const std::vector<std::string>& args) {
     QuillonCore::Status::SetCancelled(false);
     int status = kExitSuccess;
     try {
-        QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0, showProgress,
-                                       nullptr, nullptr, false);
-        std::cerr << "\n";
+        QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0,
+                                       ProgressLine::Show, nullptr, nullptr, false);
+        ProgressLine::Finish();
         if (pacifier.getRepairCode() == 12)
             std::cout << "repaired: text in CFF fonts was converted to outlines\n";
         else if (pacifier.getRepairCode() == 14)
@@ -89,7 +88,8 @@ int runPdfToPs(const std::vector<std::string>& args) {
             status = kExitFailure;
         }
     } catch (int code) {
-        std::cerr << "\nquillon pdf2ps: conversion failed (code " << code << ")\n";
+        ProgressLine::Finish();
+        std::cerr << "quillon pdf2ps: conversion failed (code " << code << ")\n";
         status = kExitFailure;
     }
     std::signal(SIGINT, previous);
@@ -100,11 +100,11 @@ const CommandRegistration kPdfToPs{
     {"pdf2ps", "IN.pdf OUT.ps [--first N] [--count M] [--repair]",
      "Convert PDF pages to PostScript",
      "Converts pages of IN.pdf (from 1; all of them without --first) to PostScript\n"
-     "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
-     "written only when the conversion succeeded. When the PDF had to be repaired\n"
-     "first (CFF text outlined, JPEG 2000 images recompressed), it says so; --repair\n"
-     "makes the converter refuse such pages, so that the repair always runs. Exit 1\n"
-     "when it failed (the reason is printed), 2 for bad usage.",
+     "with the pacifier, showing each page as it is done when stderr is a terminal.\n"
+     "Ctrl-C cancels; OUT.ps is written only when the conversion succeeded. When the\n"
+     "PDF had to be repaired first (CFF text outlined, JPEG 2000 images recompressed),\n"
+     "it says so; --repair makes the converter refuse such pages, so that the repair\n"
+     "always runs. Exit 1 when it failed (the reason is printed), 2 for bad usage.",
      runPdfToPs}};
 
 }  // namespace
