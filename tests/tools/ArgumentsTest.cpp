@@ -5,6 +5,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -67,6 +68,36 @@ CliRun quillon(const std::vector<std::string>& args, const std::string& input = 
     run.out = textOf(out);
     run.err = textOf(err);
     return run;
+}
+
+// What quillon writes on stderr when stderr is a terminal (a pseudo
+// terminal whose other end this reads once the command has ended).
+std::string stderrOnTerminal(const std::vector<std::string>& args) {
+    const int master = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return "no terminal";
+    const std::string terminal = ptsname(master);
+    // Held open here too, so that nothing is lost before the command opens it.
+    const int held = open(terminal.c_str(), O_RDWR | O_NOCTTY);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
+    std::vector<std::string> all{QUILLON_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
+        waitpid(pid, nullptr, 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(held);
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t got; (got = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, got);
+    close(master);
+    return shown;
 }
 
 std::string writeFile(const std::string& name, const std::string& bytes) {
@@ -261,8 +292,8 @@ TEST(Arguments, DscShowsControlBytesOfCommentsEscaped) {
     }
 }
 
-// stderr is a file here, not a terminal: no progress may be written into it.
-TEST(Arguments, ProgressIsNotWrittenWhenStderrIsNoTerminal) {
+// Progress is for a terminal: with stderr a file, none may be written into it.
+TEST(Arguments, ProgressIsDrawnOnlyWhenStderrIsATerminal) {
     const std::string pdf = writeFile("in.pdf", QuillonTest::pdfBytes());
     const std::string ps = QuillonTest::tempPath("out.ps");
     const std::string rows = QuillonTest::tempPath("rows.bin");
@@ -279,6 +310,8 @@ TEST(Arguments, ProgressIsNotWrittenWhenStderrIsNoTerminal) {
         EXPECT_FALSE(contains(run.err, "Page "));
     }
     EXPECT_TRUE(contains(textOf(ps), "%%Page: 1 1"));
+    // On a terminal the page is shown.
+    EXPECT_TRUE(contains(stderrOnTerminal({"pdf2ps", pdf, ps}), "\rPage 1 of 1"));
 }
 
 }  // namespace
