@@ -292,6 +292,21 @@ TEST(Arguments, DscShowsControlBytesOfCommentsEscaped) {
     }
 }
 
+// The same for the metadata strings of a PDF (UTF-16 in the file, as
+// PDFDocEncoding has no control characters).
+TEST(Arguments, PdfInfoShowsControlBytesOfMetadataEscaped) {
+    const std::string pdf = writeFile(
+        "hostile.pdf", QuillonTest::pdfBytes([](QPDF& file) {
+            QPDFObjectHandle info = QPDFObjectHandle::newDictionary();
+            info.replaceKey("/Creator", QPDFObjectHandle::newUnicodeString("\x1b]0;owned\x07"
+                                                                           "caf\xC3\xA9"));
+            file.getTrailer().replaceKey("/Info", file.makeIndirectObject(info));
+        }));
+    const CliRun run = quillon({"pdfinfo", pdf});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(contains(run.out, "creator: \\x1B]0;owned\\x07caf\xC3\xA9\n")) << run.out;
+}
+
 // Progress is for a terminal: with stderr a file, none may be written into it.
 TEST(Arguments, ProgressIsDrawnOnlyWhenStderrIsATerminal) {
     const std::string pdf = writeFile("in.pdf", QuillonTest::pdfBytes());
