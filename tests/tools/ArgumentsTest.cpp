@@ -39,9 +39,24 @@ std::string textOf(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Runs quillon with exactly these arguments (no shell) in the folder `cwd`,
-// standard input read from `input`; stdout and stderr are files, never a
-// terminal.
+// Runs quillon with exactly these arguments (no shell), its standard
+// streams opened as `actions` says; the exit status, -1 when it did not exit.
+int spawnQuillon(const std::vector<std::string>& args, posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> all{QUILLON_CLI_PATH};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : all) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    int status = 0;
+    const bool ran = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0 &&
+                     waitpid(pid, &status, 0) == pid;
+    posix_spawn_file_actions_destroy(&actions);
+    return ran && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs quillon in the folder `cwd`, standard input read from `input`;
+// stdout and stderr are files, never a terminal.
 CliRun quillon(const std::vector<std::string>& args, const std::string& input = "/dev/null",
                const std::string& cwd = ".") {
     const std::string out = QuillonTest::tempPath("stdout");
@@ -52,19 +67,8 @@ CliRun quillon(const std::vector<std::string>& args, const std::string& input = 
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
-    std::vector<std::string> all{QUILLON_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
     CliRun run;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
+    run.status = spawnQuillon(args, actions);
     run.out = textOf(out);
     run.err = textOf(err);
     return run;
@@ -83,15 +87,7 @@ std::string stderrOnTerminal(const std::vector<std::string>& args) {
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, terminal.c_str(), O_RDWR | O_NOCTTY, 0);
-    std::vector<std::string> all{QUILLON_CLI_PATH};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : all) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0)
-        waitpid(pid, nullptr, 0);
-    posix_spawn_file_actions_destroy(&actions);
+    spawnQuillon(args, actions);
     close(held);
     std::string shown;
     char buffer[4096];
