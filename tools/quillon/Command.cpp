@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include "ArgumentReader.h"
+
 namespace Quillon {
 
 namespace {
@@ -21,7 +23,9 @@ const Command* CommandRegistry::find(const std::string& name) {
     return it == table().end() ? nullptr : &it->second;
 }
 
-const std::map<std::string, Command>& CommandRegistry::all() { return table(); }
+const std::map<std::string, Command>& CommandRegistry::all() {
+    return table();
+}
 
 int usageError(const Command& command, const std::string& text) {
     std::cerr << "quillon " << command.name << ": " << text << "\n"
@@ -31,13 +35,14 @@ int usageError(const Command& command, const std::string& text) {
 
 FileAndJson readFileAndJson(const std::vector<std::string>& args) {
     FileAndJson read;
-    for (const auto& arg : args) {
-        if (arg == "--json")
+    ArgumentReader in(args);
+    while (in.next()) {
+        if (in.is("--json"))
             read.json = true;
-        else if (read.path.empty() && arg.rfind("--", 0) != 0)
-            read.path = arg;
+        else if (read.path.empty() && !in.isOption())
+            read.path = in.current();
         else
-            read.problem = "unexpected argument '" + arg + "'";
+            read.problem = in.unexpected();
         if (!read.problem.empty()) return read;
     }
     if (read.path.empty()) read.problem = "no file given";

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <map>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
 #include "RowCheck.h"
@@ -41,17 +42,16 @@ int runConvert(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("convert");
     TiffConversionOptions options;
     std::vector<std::string> paths;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i].rfind("--", 0) != 0) {
-            paths.push_back(args[i]);
-        } else if (args[i] == kAcceptDamaged) {
+    ArgumentReader in(args);
+    while (in.next()) {
+        std::string value;
+        if (!in.isOption())
+            paths.push_back(in.current());
+        else if (in.is(kAcceptDamaged))
             options.acceptDamaged = true;
-        } else if (i + 1 >= args.size() || !parseOption(args[i], args[i + 1], options)) {
-            return usageError(command, "bad option '" + args[i] +
-                                           (i + 1 < args.size() ? " " + args[i + 1] : "") + "'");
-        } else {
-            ++i;
-        }
+        else if (!in.value(value) || !parseOption(in.current(), value, options))
+            return usageError(
+                command, "bad option '" + in.current() + (value.empty() ? "" : " " + value) + "'");
     }
     if (paths.size() != 2) return usageError(command, "give IN and OUT");
     if (!outputIsNotAnInput(command, paths[1], {paths[0]})) return kExitUsage;

@@ -4,6 +4,7 @@
 #include <map>
 #include <system_error>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "Demo.h"
 
@@ -18,12 +19,13 @@ std::map<std::string, DemoStep>& steps() {
 
 int runDemo(const std::vector<std::string>& args) {
     std::filesystem::path out = "demo-out";
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--out" && i + 1 < args.size()) {
-            out = args[++i];
-        } else {
-            return usageError(*CommandRegistry::find("demo"), "unexpected argument '" + args[i] + "'");
-        }
+    ArgumentReader in(args);
+    std::string value;
+    while (in.next()) {
+        if (in.option("--out", value))
+            out = value;
+        else
+            return usageError(*CommandRegistry::find("demo"), in.unexpected());
     }
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
@@ -41,13 +43,14 @@ int runDemo(const std::vector<std::string>& args) {
             ++failed;
         }
     }
-    std::cout << "\n" << steps().size() - failed << " of " << steps().size() << " demo steps succeeded\n";
+    std::cout << "\n"
+              << steps().size() - failed << " of " << steps().size() << " demo steps succeeded\n";
     return failed ? kExitFailure : kExitSuccess;
 }
 
-const CommandRegistration kDemo{{"demo", "[--out DIR]", "Run the library's main roads on the bundled samples",
-                                 "Writes its results into DIR (default demo-out/) and prints what it did.",
-                                 runDemo}};
+const CommandRegistration kDemo{
+    {"demo", "[--out DIR]", "Run the library's main roads on the bundled samples",
+     "Writes its results into DIR (default demo-out/) and prints what it did.", runDemo}};
 
 }  // namespace
 

@@ -8,7 +8,9 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "ArgumentReader.h"
 #include "Command.h"
+#include "TerminalText.h"
 #include "interop/PSCommentsCollector.h"
 #include "platform/velsys/MappedFile.h"
 
@@ -57,7 +59,7 @@ void printText(const json& result) {
     if (result["postscript_offset"].get<int>() < 0) return;
     std::cout << "Comments (" << result["comments"].size() << ")\n";
     for (const auto& line : result["comments"])
-        std::cout << "  " << line.get<std::string>() << "\n";
+        std::cout << "  " << escapeForTerminal(line.get<std::string>()) << "\n";
     if (result["stopped_early"].get<bool>())
         std::cout << "Stopped early at byte " << result["stopped_at"].get<std::size_t>() << " of "
                   << result["size"].get<std::size_t>() << "\n";
@@ -69,15 +71,16 @@ int runDsc(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("dsc");
     std::string path;
     bool asJson = false, all = false;
-    for (const auto& arg : args) {
-        if (arg == "--json")
+    ArgumentReader in(args);
+    while (in.next()) {
+        if (in.is("--json"))
             asJson = true;
-        else if (arg == "--all")
+        else if (in.is("--all"))
             all = true;
-        else if (arg.rfind("--", 0) == 0 || !path.empty())
-            return usageError(command, "unexpected argument '" + arg + "'");
+        else if (in.isOption() || !path.empty())
+            return usageError(command, in.unexpected());
         else
-            path = arg;
+            path = in.current();
     }
     if (path.empty()) return usageError(command, "a file is needed");
     FileBytes file;
@@ -99,7 +102,8 @@ const CommandRegistration kDsc{
      "PostScript begins (behind a DOS EPS header too), skips declared binary data\n"
      "and private data, and prints each comment line handed over (without its\n"
      "first \"%\"). The scan stops after the header comments unless the header\n"
-     "announced trailer comments; --all scans to the end.\n",
+     "announced trailer comments; --all scans to the end. Control characters and\n"
+     "bytes that are not UTF-8 are shown as \\xNN (--json escapes them its own way).\n",
      runDsc}};
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "ArgumentReader.h"
 #include "FontSetup.h"
 #include "fonts/FontRegistry.h"
 
@@ -19,33 +20,51 @@ bool parseSize(const std::string& text, double& size) {
 }  // namespace
 
 bool parseFontArguments(const std::vector<std::string>& args, std::size_t positionals, bool drawing,
-                        FontArguments& parsed, std::string& problem) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        if (arg == "--folder" && hasValue) {
-            parsed.folders.push_back(args[++i]);
-        } else if (drawing && arg == "--size" && hasValue) {
-            if (!parseSize(args[++i], parsed.size)) {
+                        FontArguments& parsed, std::string& problem,
+                        const std::set<std::string>& flags) {
+    ArgumentReader in(args);
+    std::string value;
+    while (in.next()) {
+        if (in.option("--folder", value)) {
+            parsed.folders.push_back(value);
+        } else if (drawing && in.option("--size", value)) {
+            if (!parseSize(value, parsed.size)) {
                 problem = "--size wants a positive number of points";
                 return false;
             }
-        } else if (drawing && arg == "-o" && hasValue) {
-            parsed.output = args[++i];
-        } else if (!drawing && arg == "--json") {
+        } else if (drawing && in.option("-o", value)) {
+            parsed.output = value;
+        } else if (drawing && in.option("--text-file", value)) {
+            parsed.textFile = value;
+        } else if (!drawing && in.is("--json")) {
             parsed.json = true;
-        } else if (arg.rfind("-", 0) != 0 && parsed.positional.size() < positionals) {
-            parsed.positional.push_back(arg);
+        } else if (in.isOption() && flags.count(in.current())) {
+            parsed.flags.insert(in.current());
+        } else if (!in.isOption() && parsed.positional.size() < positionals) {
+            parsed.positional.push_back(in.current());
         } else {
-            problem = "unexpected argument '" + arg + "'";
+            problem = in.unexpected();
             return false;
         }
     }
-    if (parsed.positional.size() < positionals) {
+    const bool textFromFile = parsed.textFile.has_value();
+    if (textFromFile && parsed.positional.size() == positionals) {
+        problem = "give TEXT or --text-file, not both";
+        return false;
+    }
+    if (parsed.positional.size() + (textFromFile ? 1 : 0) < positionals) {
         problem = "missing arguments";
         return false;
     }
     return true;
+}
+
+bool fontText(const FontArguments& parsed, std::string& text, std::string& error) {
+    if (!parsed.textFile) {
+        text = parsed.positional.back();
+        return true;
+    }
+    return readTextFile(*parsed.textFile, text, error);
 }
 
 int findFont(const std::vector<std::string>& folders, const std::string& psName,

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <iostream>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
 #include "FontCodes.h"
@@ -73,15 +74,17 @@ bool cacheCharacters(QuillonCore::FontCaching& cache, const std::string& spec, i
 int runWrite(const std::vector<std::string>& args) {
     std::string out;
     std::vector<std::string> folders, specs;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--folder" && i + 1 < args.size())
-            folders.push_back(args[++i]);
-        else if (args[i].starts_with("--"))
-            return usageError(command(), "unknown option '" + args[i] + "'");
+    ArgumentReader in(args);
+    std::string folder;
+    while (in.next()) {
+        if (in.option("--folder", folder))
+            folders.push_back(folder);
+        else if (in.isOption())
+            return usageError(command(), "unknown option '" + in.current() + "'");
         else if (out.empty())
-            out = args[i];
+            out = in.current();
         else
-            specs.push_back(args[i]);
+            specs.push_back(in.current());
     }
     if (out.empty() || specs.empty()) return usageError(command(), "expected OUT and PSNAME:TEXT");
     for (const std::string& spec : specs)
@@ -151,13 +154,14 @@ void printCaches(const nlohmann::ordered_json& fonts) {
 int runRead(const std::vector<std::string>& args, bool asDump) {
     std::string in;
     bool asJson = false;
-    for (const std::string& a : args) {
-        if (a == "--json" && !asDump)
+    ArgumentReader reader(args);
+    while (reader.next()) {
+        if (!asDump && reader.is("--json"))
             asJson = true;
-        else if (in.empty() && !a.starts_with("--"))
-            in = a;
+        else if (in.empty() && !reader.isOption())
+            in = reader.current();
         else
-            return usageError(command(), "unexpected argument '" + a + "'");
+            return usageError(command(), reader.unexpected());
     }
     if (in.empty()) return usageError(command(), "missing IN");
     QuillonCore::FontCaching cache;

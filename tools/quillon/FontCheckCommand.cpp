@@ -8,6 +8,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "FontSetup.h"
 #include "fonts/BaseFontReplacement.h"
@@ -34,19 +35,21 @@ struct Options {
 };
 
 bool parse(const std::vector<std::string>& args, Options& options, std::string& problem) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--folder" && i + 1 < args.size())
-            options.folders.push_back(args[++i]);
-        else if (arg == "--contours")
+    ArgumentReader in(args);
+    std::string folder;
+    while (in.next()) {
+        if (in.option("--folder", folder)) {
+            options.folders.push_back(folder);
+        } else if (in.is("--contours")) {
             options.contours = true;
-        else if (arg == "--json")
+        } else if (in.is("--json")) {
             options.json = true;
-        else if (arg.rfind("-", 0) == 0) {
-            problem = "unexpected argument '" + arg + "'";
+        } else if (in.isOption()) {
+            problem = in.unexpected();
             return false;
-        } else
-            options.names.push_back(arg);
+        } else {
+            options.names.push_back(in.current());
+        }
     }
     if (options.names.empty()) problem = "missing font names";
     return !options.names.empty();

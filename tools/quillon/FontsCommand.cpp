@@ -5,6 +5,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "FontSetup.h"
 #include "fonts/DiskFontList.h"
@@ -91,13 +92,14 @@ int runFonts(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("fonts");
     std::vector<std::string> folders;
     bool asJson = false;
-    for (const auto& arg : args) {
-        if (arg == "--json")
+    ArgumentReader in(args);
+    while (in.next()) {
+        if (in.is("--json"))
             asJson = true;
-        else if (arg.rfind("--", 0) == 0)
-            return usageError(command, "unknown option '" + arg + "'");
+        else if (in.isOption())
+            return usageError(command, "unknown option '" + in.current() + "'");
         else
-            folders.push_back(arg);
+            folders.push_back(in.current());
     }
     std::string error;
     if (!setUpFonts(folders, error)) {

@@ -1,5 +1,5 @@
-// quillon glyphs PSNAME TEXT [--folder DIR...] [--size PT] -o OUT.svg: the
-// characters' outlines from the font cache as an SVG.
+// quillon glyphs PSNAME TEXT|--text-file PATH [--folder DIR...] [--size PT] -o OUT.svg:
+// the characters' outlines from the font cache as an SVG.
 
 #include <iostream>
 
@@ -22,7 +22,11 @@ int runGlyphs(const std::vector<std::string>& args) {
     if (parsed.output.empty()) return usageError(command, "no output file given (-o OUT.svg)");
     if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
         return kExitUsage;
-    std::string error;
+    std::string text, error;
+    if (!fontText(parsed, text, error)) {
+        std::cerr << "quillon glyphs: " << error << "\n";
+        return kExitFailure;
+    }
     const int font = findFont(parsed.folders, parsed.positional[0], error);
     if (font < 0) {
         std::cerr << "quillon glyphs: " << error << "\n";
@@ -30,8 +34,7 @@ int runGlyphs(const std::vector<std::string>& args) {
     }
     QuillonCore::FontCaching cache;
     GlyphSvgResult result;
-    if (!writeGlyphSvg(cache, font, parsed.positional[1], parsed.size, parsed.output, result,
-                       error)) {
+    if (!writeGlyphSvg(cache, font, text, parsed.size, parsed.output, result, error)) {
         std::cerr << "quillon glyphs: " << error << "\n";
         return kExitFailure;
     }
@@ -43,14 +46,16 @@ int runGlyphs(const std::vector<std::string>& args) {
 }
 
 const CommandRegistration kGlyphs{
-    {"glyphs", "PSNAME TEXT [--folder DIR...] [--size PT] -o OUT.svg",
+    {"glyphs", "PSNAME TEXT|--text-file PATH [--folder DIR...] [--size PT] -o OUT.svg",
      "Draw text with the font cache's outlines as SVG",
      "Looks the font up by its PostScript name in the given font folders (default: the\n"
      "standard PostScript fonts folder) and writes the outlines the font cache holds for\n"
      "the characters of TEXT (UTF-8), placed by their cached widths, as one <path> per\n"
      "character. --size is the em in points (default 72). Characters the font has no\n"
-     "code for are left out and named on stderr. Exit 1 when the font is not found or\n"
-     "the file cannot be written.",
+     "code for are left out and named on stderr.\n"
+     "--text-file PATH reads TEXT from a file (\"-\": standard input), every byte as given.\n"
+     "Exit 1 when the font is not found, the text file cannot be read or the file\n"
+     "cannot be written.",
      runGlyphs}};
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "JobDump.h"
 #include "platform/velsys/FileSpec.h"
@@ -17,13 +18,15 @@ int runJob(const std::vector<std::string>& args) {
     if (args.empty() || args[0] != "dump") return usageError(command, "expected 'dump'");
     std::string path;
     bool asJson = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        if (args[i] == "--json")
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    ArgumentReader in(rest);
+    while (in.next()) {
+        if (in.is("--json"))
             asJson = true;
-        else if (path.empty())
-            path = args[i];
+        else if (path.empty() && !in.isOption())
+            path = in.current();
         else
-            return usageError(command, "unexpected argument '" + args[i] + "'");
+            return usageError(command, in.unexpected());
     }
     if (path.empty()) return usageError(command, "missing FILE");
     VelSys::fil file;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "ArgumentReader.h"
 #include "CommandOutput.h"
 #include "EpsFileWriter.h"
 #include "ImageOpener.h"
@@ -101,26 +102,27 @@ void writeEpsHeader(EpsFileWriter& writer, bool ascii, double widthPt, double he
 int parseExportArguments(const Command& command, const std::vector<std::string>& args,
                          bool allowAscii, std::vector<std::string>& files,
                          JpegExportOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--quality" && i + 1 < args.size() && !allowAscii) {
+    ArgumentReader in(args);
+    std::string value;
+    while (in.next()) {
+        if (!allowAscii && in.option("--quality", value)) {
             try {
                 std::size_t used = 0;
-                options.quality = std::stoi(args[i + 1], &used);
-                if (used != args[i + 1].size()) throw std::invalid_argument("trailing text");
+                options.quality = std::stoi(value, &used);
+                if (used != value.size()) throw std::invalid_argument("trailing text");
             } catch (const std::exception&) {
                 return usageError(command, "--quality needs a number from 1 to 100");
             }
             if (options.quality < 1 || options.quality > 100)
                 return usageError(command, "--quality needs a number from 1 to 100");
-            ++i;
-        } else if (args[i] == "--ascii" && allowAscii) {
+        } else if (allowAscii && in.is("--ascii")) {
             options.ascii = true;
-        } else if (args[i] == kAcceptDamaged) {
+        } else if (in.is(kAcceptDamaged)) {
             options.acceptDamaged = true;
-        } else if (!args[i].empty() && args[i][0] == '-') {
-            return usageError(command, "unknown option '" + args[i] + "'");
+        } else if (in.isOption()) {
+            return usageError(command, "unknown option '" + in.current() + "'");
         } else {
-            files.push_back(args[i]);
+            files.push_back(in.current());
         }
     }
     if (files.size() != 2) return usageError(command, "expected an input and an output file");

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <iostream>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
 #include "interop/OutlineCFFText.h"
@@ -40,14 +41,15 @@ int runOutlineCff(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("outline-cff");
     std::vector<std::string> paths;
     int first = 0, last = 0;  // page numbers from 1; 0: not given
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--first" || arg == "--last") {
-            if (i + 1 >= args.size() || !pageNumber(args[i + 1], arg == "--first" ? &first : &last))
+    ArgumentReader in(args);
+    while (in.next()) {
+        const std::string& arg = in.current();
+        std::string value;
+        if (in.is("--first") || in.is("--last")) {
+            if (!in.value(value) || !pageNumber(value, arg == "--first" ? &first : &last))
                 return usageError(command, arg + " needs a page number from 1");
-            ++i;
-        } else if (arg.rfind("--", 0) == 0 || paths.size() == 2) {
-            return usageError(command, "unexpected argument '" + arg + "'");
+        } else if (in.isOption() || paths.size() == 2) {
+            return usageError(command, in.unexpected());
         } else {
             paths.push_back(arg);
         }

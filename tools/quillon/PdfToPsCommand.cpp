@@ -5,8 +5,10 @@
 #include <fstream>
 #include <iostream>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
+#include "ProgressLine.h"
 #include "interop/Pacifier.h"
 #include "platform/pacify/PDF.h"
 #include "platform/velgen/Messages.h"
@@ -21,23 +23,10 @@ void onInterrupt(int) {
     QuillonCore::Status::SetCancelled(true);
 }
 
-// Whether a progress line is waiting for its end.
-bool sProgressShown = false;
-
-void showProgress(const char* text) {
-    std::cerr << "\r" << text << std::flush;
-    sProgressShown = true;
-}
-
-void endProgress() {
-    if (sProgressShown) std::cerr << "\n";
-    sProgressShown = false;
-}
-
 // The converter's own messages (a damaged page may still convert, drawn
 // incompletely): the user must see them.
 void showWarning(const char* text) {
-    endProgress();
+    ProgressLine::Finish();
     std::cerr << "quillon pdf2ps: pdftops: " << text << "\n";
 }
 
@@ -73,20 +62,19 @@ int runPdfToPs(const std::vector<std::string>& args) {
     std::vector<std::string> files;
     int first = -1, count = 1;
     bool repair = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == "--repair") {
+    ArgumentReader in(args);
+    std::string value;
+    while (in.next()) {
+        if (in.is("--repair")) {
             repair = true;
-        } else if (args[i] == "--first" || args[i] == "--count") {
-            if (i + 1 >= args.size() ||
-                !parsePositive(args[i + 1], args[i] == "--first" ? first : count))
-                return usageError(command, args[i] + " needs a whole number from 1" +
-                                               (i + 1 < args.size() ? ", not '" + args[i + 1] + "'"
-                                                                    : std::string()));
-            ++i;
-        } else if (args[i].rfind("--", 0) != 0 && files.size() < 2) {
-            files.push_back(args[i]);
+        } else if (in.option("--first", value) || in.option("--count", value)) {
+            if (!parsePositive(value, in.current() == "--first" ? first : count))
+                return usageError(
+                    command, in.current() + " needs a whole number from 1, not '" + value + "'");
+        } else if (!in.isOption() && files.size() < 2) {
+            files.push_back(in.current());
         } else {
-            return usageError(command, "unexpected argument '" + args[i] + "'");
+            return usageError(command, in.unexpected());
         }
     }
     if (files.size() != 2) return usageError(command, "give IN.pdf and OUT.ps");
@@ -104,9 +92,9 @@ int runPdfToPs(const std::vector<std::string>& args) {
     QuillonCore::Status::SetCancelled(false);
     int status = kExitSuccess;
     try {
-        QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0, showProgress,
-                                       showWarning, nullptr, false);
-        endProgress();
+        QuillonCore::Pacifier pacifier(VelSys::FileSpec(files[0]), first, count, 0,
+                                       ProgressLine::Show, showWarning, nullptr, false);
+        ProgressLine::Finish();
         if (pacifier.getRepairCode() == 12)
             std::cout << "repaired: text in CFF fonts was converted to outlines\n";
         else if (pacifier.getRepairCode() == 14)
@@ -116,7 +104,7 @@ int runPdfToPs(const std::vector<std::string>& args) {
             status = kExitFailure;
         }
     } catch (int code) {
-        endProgress();
+        ProgressLine::Finish();
         std::cerr << "quillon pdf2ps: conversion failed (code " << code << ")\n";
         status = kExitFailure;
     }
@@ -128,14 +116,14 @@ const CommandRegistration kPdfToPs{
     {"pdf2ps", "IN.pdf OUT.ps [--first N] [--count M] [--repair]",
      "Convert PDF pages to PostScript",
      "Converts pages of IN.pdf (from 1; all of them without --first) to PostScript\n"
-     "with the pacifier, showing each page as it is done. Ctrl-C cancels; OUT.ps is\n"
-     "written only when the conversion succeeded. When the PDF had to be repaired\n"
-     "first (CFF text outlined, JPEG 2000 images recompressed), it says so; --repair\n"
-     "makes the converter refuse such pages, so that the repair always runs. The\n"
-     "converter's own messages (a damaged page it drew as best it could) are printed\n"
-     "as warnings. Exit 1 when it failed (the reason is printed), a page of the\n"
-     "range is past the last page, or fewer pages came out than asked; 2 for bad\n"
-     "usage (--first and --count take whole numbers from 1).",
+     "with the pacifier, showing each page as it is done when stderr is a terminal.\n"
+     "Ctrl-C cancels; OUT.ps is written only when the conversion succeeded. When the\n"
+     "PDF had to be repaired first (CFF text outlined, JPEG 2000 images recompressed),\n"
+     "it says so; --repair makes the converter refuse such pages, so that the repair\n"
+     "always runs. The converter's own messages (a damaged page it drew as best it\n"
+     "could) are printed as warnings. Exit 1 when it failed (the reason is printed), a\n"
+     "page of the range is past the last page, or fewer pages came out than asked; 2\n"
+     "for bad usage (--first and --count take whole numbers from 1).",
      runPdfToPs}};
 
 }  // namespace

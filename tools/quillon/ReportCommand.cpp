@@ -4,6 +4,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
 #include "ImageFacts.h"
@@ -19,19 +20,18 @@ int runReport(const std::vector<std::string>& args) {
     std::vector<std::string> inputs;
     std::string out, title = "Preflight report";
     bool asJson = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if ((args[i] == "-o" || args[i] == "--title") && i + 1 >= args.size())
-            return usageError(command, args[i] + " needs a value");
-        if (args[i] == "-o")
-            out = args[++i];
-        else if (args[i] == "--title")
-            title = args[++i];
-        else if (args[i] == "--json")
+    ArgumentReader in(args);
+    while (in.next()) {
+        if (in.is("-o") || in.is("--title")) {
+            std::string& target = in.is("-o") ? out : title;
+            if (!in.value(target)) return usageError(command, in.current() + " needs a value");
+        } else if (in.is("--json")) {
             asJson = true;
-        else if (args[i].rfind("--", 0) == 0)
-            return usageError(command, "unexpected argument '" + args[i] + "'");
-        else
-            inputs.push_back(args[i]);
+        } else if (in.isOption()) {
+            return usageError(command, in.unexpected());
+        } else {
+            inputs.push_back(in.current());
+        }
     }
     if (inputs.empty()) return usageError(command, "no image given");
     if (out.empty() && !asJson) return usageError(command, "no output file given (-o)");

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
 #include "ImageOpener.h"
@@ -123,17 +124,15 @@ int runRows(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("rows");
     std::string path, output, layout;
     bool acceptDamaged = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == kAcceptDamaged)
+    ArgumentReader in(args);
+    while (in.next()) {
+        if (in.option("--layout", layout) || in.option("-o", output)) continue;
+        if (in.is(kAcceptDamaged))
             acceptDamaged = true;
-        else if (args[i] == "--layout" && i + 1 < args.size())
-            layout = args[++i];
-        else if (args[i] == "-o" && i + 1 < args.size())
-            output = args[++i];
-        else if (path.empty() && args[i].rfind("-", 0) != 0)
-            path = args[i];
+        else if (path.empty() && !in.isOption())
+            path = in.current();
         else
-            return usageError(command, "unexpected argument '" + args[i] + "'");
+            return usageError(command, in.unexpected());
     }
     int selector = 0;
     if (path.empty()) return usageError(command, "no file given");

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <optional>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "ScreenDialog.h"
 #include "screening/QLScreensDB.h"
@@ -21,39 +22,39 @@ struct ScreensOptions {
 
 // Fills the options; an empty result means they were fine, else what is wrong.
 std::string parseOptions(const std::vector<std::string>& args, ScreensOptions& options) {
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        const bool hasValue = i + 1 < args.size();
-        auto number = [&](std::optional<double>& target) {
-            const auto value = QuillonCore::ScreeningNumbers::LeadingDouble(args[++i]);
-            if (!value || !std::isfinite(*value)) return false;
-            target = *value;
-            return true;
-        };
-        if (arg == "--json") {
+    ArgumentReader in(args);
+    std::string value;
+    auto number = [&](std::optional<double>& target) {
+        const auto read = QuillonCore::ScreeningNumbers::LeadingDouble(value);
+        if (!read || !std::isfinite(*read)) return false;
+        target = *read;
+        return true;
+    };
+    while (in.next()) {
+        if (in.is("--json")) {
             options.json = true;
-        } else if (arg == "--ps") {
+        } else if (in.is("--ps")) {
             options.postScript = true;
-        } else if (arg == "--metric") {
+        } else if (in.is("--metric")) {
             options.choices.metric = true;
-        } else if (arg == "--nominal") {
+        } else if (in.is("--nominal")) {
             options.choices.nominal = true;
-        } else if (arg == "--db" && hasValue) {
-            options.database = args[++i];
-        } else if (arg == "--family" && hasValue) {
-            options.choices.family = args[++i];
-        } else if (arg == "--shape" && hasValue) {
-            options.choices.shape = args[++i];
-        } else if (arg == "--ruling" && hasValue) {
+        } else if (in.option("--db", value)) {
+            options.database = value;
+        } else if (in.option("--family", value)) {
+            options.choices.family = value;
+        } else if (in.option("--shape", value)) {
+            options.choices.shape = value;
+        } else if (in.option("--ruling", value)) {
             if (!number(options.choices.ruling)) return "--ruling needs a number";
-        } else if (arg == "--angle" && hasValue) {
+        } else if (in.option("--angle", value)) {
             if (!number(options.choices.angle)) return "--angle needs a number";
-        } else if (arg == "--resolution" && hasValue) {
+        } else if (in.option("--resolution", value)) {
             std::optional<double> dpi;
             if (!number(dpi) || *dpi <= 0) return "--resolution needs a positive number";
             options.choices.resolution = *dpi;
         } else {
-            return "unexpected argument '" + arg + "'";
+            return in.unexpected();
         }
     }
     return {};

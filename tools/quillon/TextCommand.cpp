@@ -4,8 +4,10 @@
 #include <cstdlib>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <sstream>
 
+#include "ArgumentReader.h"
 #include "Command.h"
 #include "CommandOutput.h"
 #include "FontArguments.h"
@@ -24,6 +26,7 @@ struct TextArguments {
     std::vector<std::string> folders;
     TextRequest request;
     std::string output;
+    std::optional<std::string> textFile;  // TEXT read from this file
 };
 
 bool parsePoints(const std::string& text, double& value) {
@@ -67,6 +70,8 @@ bool takeOption(const std::string& option, const std::string& value, TextArgumen
         parsed.folders.push_back(value);
     } else if (option == "-o") {
         parsed.output = value;
+    } else if (option == "--text-file") {
+        parsed.textFile = value;
     } else if (option == "--path") {
         request.path = value;
     } else if (option == "--shape") {
@@ -88,7 +93,7 @@ bool takeOption(const std::string& option, const std::string& value, TextArgumen
             problem = "--tabs wants one to four stops in points, as A,B,...";
     } else if (option == "--align") {
         if (!parseAlignment(value, request.alignment))
-            problem = "--align wants left, centre, right, justify or justify-all";
+            problem = "--align wants left, centre (or center), right, justify or justify-all";
     } else {
         problem = "unexpected argument '" + option + "'";
     }
@@ -98,25 +103,28 @@ bool takeOption(const std::string& option, const std::string& value, TextArgumen
 bool parseTextArguments(const std::vector<std::string>& args, TextArguments& parsed,
                         std::string& problem) {
     bool haveText = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg.size() > 1 && arg[0] == '-' && arg != "-") {
-            if (i + 1 >= args.size()) {
-                problem = arg + " wants a value";
+    ArgumentReader in(args);
+    while (in.next()) {
+        std::string value;
+        if (in.isOption()) {
+            if (!in.value(value)) {
+                problem = in.current() + " wants a value";
                 return false;
             }
-            if (!takeOption(arg, args[++i], parsed, problem)) return false;
+            if (!takeOption(in.current(), value, parsed, problem)) return false;
         } else if (!haveText) {
-            parsed.request.text = arg;
+            parsed.request.text = in.current();
             haveText = true;
         } else {
-            problem = "unexpected argument '" + arg + "'";
+            problem = in.unexpected();
             return false;
         }
     }
     if (parsed.fontName.empty())
         problem = "no font given (--font PSNAME)";
-    else if (!haveText)
+    else if (haveText && parsed.textFile)
+        problem = "give TEXT or --text-file, not both";
+    else if (!haveText && !parsed.textFile)
         problem = "no TEXT given";
     else if (parsed.output.empty())
         problem = "no output file given (-o OUT.svg|OUT.json)";
@@ -144,6 +152,8 @@ int runText(const std::vector<std::string>& args) {
     if (!json && !endsWith(parsed.output, ".svg"))
         return usageError(command, "the output file must end in .svg or .json");
     std::string error;
+    if (parsed.textFile && !readTextFile(*parsed.textFile, parsed.request.text, error))
+        return fail(error);
     parsed.request.font = findFont(parsed.folders, parsed.fontName, error);
     if (parsed.request.font < 0) return fail(error);
     QuillonCore::FontCaching cache;
@@ -165,8 +175,9 @@ int runText(const std::vector<std::string>& args) {
 const CommandRegistration kText{
     {"text",
      "--font PSNAME [--folder DIR...] [--size PT] [--box W,H] "
-     "[--align left|centre|right|justify|justify-all] [--leading PT] [--tabs A,B,...] "
-     "[--path \"SVG path data\"] [--shape \"SVG path data\"] TEXT -o OUT.svg|OUT.json",
+     "[--align left|centre|center|right|justify|justify-all] [--leading PT] [--tabs A,B,...] "
+     "[--path \"SVG path data\"] [--shape \"SVG path data\"] TEXT|--text-file PATH "
+     "-o OUT.svg|OUT.json",
      "Lay out a text with the text engine, as SVG or JSON",
      "Builds a text object with the options as parameter codes in its stream (size\n"
      "default 12 pt; box, leading, tabs, path and shape in points, the box's top left\n"
@@ -179,10 +190,12 @@ const CommandRegistration kText{
      "(commands M, L, C, Z, absolute and relative). In TEXT, \\t is a tab, \\n a\n"
      "paragraph end, \\- a discretionary hyphen and \\[K=V] a parameter code (index K,\n"
      "value V in document units, 1/100 pt, or 16.16 percentages: \\[31=1] starts a rule,\n"
-     "\\[36=1] a leader). The font is looked up by its\n"
-     "PostScript name in the folders (default: the standard PostScript fonts folder).\n"
-     "Exit 1 when the font is not found, the path data is malformed or the file\n"
-     "cannot be written.",
+     "\\[36=1] a leader). --text-file PATH reads TEXT from a file (\"-\": standard\n"
+     "input), every byte as given (a line break there ends a paragraph). The font is\n"
+     "looked up by its PostScript name in the folders (default: the standard\n"
+     "PostScript fonts folder).\n"
+     "Exit 1 when the font is not found, the text file cannot be read, the path data\n"
+     "is malformed or the file cannot be written.",
      runText}};
 
 }  // namespace

@@ -1,4 +1,4 @@
-// quillon type1 PSNAME TEXT -o OUT.pfa|OUT.pfb [--folder DIR...] [--unique]:
+// quillon type1 PSNAME TEXT|--text-file PATH -o OUT.pfa|OUT.pfb [--folder DIR...] [--unique]:
 // the characters of TEXT exported from the font cache as a Type 1 font.
 
 #include <algorithm>
@@ -37,24 +37,19 @@ int codeOf(QuillonCore::FontCaching& cache, int font, char32_t c) {
 
 int runType1(const std::vector<std::string>& args) {
     const Command& command = *CommandRegistry::find("type1");
-    std::vector<std::string> rest;
-    bool unique = false;
-    for (const auto& arg : args) {
-        if (arg == "--unique")
-            unique = true;
-        else
-            rest.push_back(arg);
-    }
     FontArguments parsed;
     std::string problem;
-    if (!parseFontArguments(rest, 2, true, parsed, problem)) return usageError(command, problem);
+    if (!parseFontArguments(args, 2, true, parsed, problem, {"--unique"}))
+        return usageError(command, problem);
+    const bool unique = parsed.flags.count("--unique") > 0;
     if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
         return kExitUsage;
     const bool pfb = endsWith(parsed.output, ".pfb");
     if (!pfb && !endsWith(parsed.output, ".pfa"))
         return usageError(command, "the output file must end in .pfa or .pfb (-o OUT.pfa)");
-    std::string error;
-    const int font = findFont(parsed.folders, parsed.positional[0], error);
+    std::string text, error;
+    const int font =
+        fontText(parsed, text, error) ? findFont(parsed.folders, parsed.positional[0], error) : -1;
     if (font < 0) {
         std::cerr << "quillon type1: " << error << "\n";
         return kExitFailure;
@@ -62,7 +57,7 @@ int runType1(const std::vector<std::string>& args) {
     QuillonCore::FontCaching cache;
     bool used[256] = {};
     std::string missing;
-    for (char32_t c : decodeUtf8(parsed.positional[1])) {
+    for (char32_t c : decodeUtf8(text)) {
         const int code = codeOf(cache, font, c);
         if (code >= 0) {
             used[code] = true;
@@ -86,14 +81,16 @@ int runType1(const std::vector<std::string>& args) {
 }
 
 const CommandRegistration kType1{
-    {"type1", "PSNAME TEXT -o OUT.pfa|OUT.pfb [--folder DIR...] [--unique]",
+    {"type1", "PSNAME TEXT|--text-file PATH -o OUT.pfa|OUT.pfb [--folder DIR...] [--unique]",
      "Export the characters of a text as a Type 1 font",
      "Looks the font up by its PostScript name in the given font folders (default: the\n"
      "standard PostScript fonts folder) and exports the glyphs the font cache holds for\n"
      "the characters of TEXT (UTF-8) as a Type 1 font program: PFA (hex eexec) or PFB\n"
      "(binary segments), chosen by the output's extension. --unique names the font\n"
      "with a subset-style prefix (KELMAB+Name). Characters the font has no code for are\n"
-     "left out and named on stderr. Exit 1 when the font is not found or the file\n"
+     "left out and named on stderr.\n"
+     "--text-file PATH reads TEXT from a file (\"-\": standard input), every byte as given.\n"
+     "Exit 1 when the font is not found, the text file cannot be read or the file\n"
      "cannot be written.",
      runType1}};
 
