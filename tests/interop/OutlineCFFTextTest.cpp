@@ -306,8 +306,9 @@ TEST(OutlineCFFTextCommand, PrintsRunsPerPage) {
               std::string::npos)
         << printed;
     EXPECT_NE(printed.find("status 0"), std::string::npos);
+    // An output that is the input is bad usage, refused before anything is read.
     EXPECT_NE(CffTest::run(cli + " outline-cff '" + out + "' '" + out + "' 2>&1; echo status $?")
-                  .find("status 1"),
+                  .find("is the input"),
               std::string::npos);
 }
 

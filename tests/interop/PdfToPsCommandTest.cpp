@@ -80,14 +80,15 @@ fs::path scratchFolder(const std::string& name) {
 
 }  // namespace
 
-// A file named like a pdftops option is converted as the file it is.
+// A file named like a pdftops option is converted as the file it is (after
+// "--", which ends the command's own options).
 TEST(PdfToPsCommand, ConvertsFilesNamedLikeOptions) {
     const fs::path folder = scratchFolder("option-names");
     const std::string source = pages(QuillonTest::tempPath("two.pdf"), 2);
     for (const char* name : {"-v", "-eps", "-"}) {
         SCOPED_TRACE(name);
         fs::copy_file(source, folder / name);
-        const CliRun run = pdf2ps(std::string("'") + name + "' out.ps", folder);
+        const CliRun run = pdf2ps(std::string("-- '") + name + "' out.ps", folder);
         EXPECT_EQ(run.status, 0) << run.err;
         EXPECT_EQ(pageComments((folder / "out.ps").string()), 2);
         fs::remove(folder / "out.ps");
