@@ -135,6 +135,17 @@ TEST(OutputFile, DevicesAreWrittenDirectlyAndFoldersRefused) {
     pipe.Abandon();
     EXPECT_TRUE(S_ISFIFO(modeOf(fifo)));
 
+    // A pipe reached through a link that names no path, as /dev/stdout is.
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const std::string pipeLink = "/proc/self/fd/" + std::to_string(ends[1]);
+    OutputFile standardOutput;
+    EXPECT_TRUE(standardOutput.Begin(pipeLink, nullptr));
+    EXPECT_TRUE(standardOutput.IsDirect());
+    EXPECT_EQ(standardOutput.GetWritePath(), pipeLink);
+    ::close(ends[0]);
+    ::close(ends[1]);
+
     const std::string folder = fs::path(QuillonTest::tempPath("x")).parent_path();
     std::string error;
     OutputFile refused;

@@ -83,7 +83,8 @@ int runOutlineCff(const std::vector<std::string>& args) {
     }
     if (result < 0) {
         std::cerr << "quillon outline-cff: " << paths[0]
-                  << ": cannot be outlined (unreadable, damaged, or the output names the input)\n";
+                  << ": cannot be outlined (unreadable or damaged), or " << paths[1]
+                  << " cannot be written\n";
         return kExitFailure;
     }
     std::cout << (result == 0 ? "nothing to outline; no output written\n"
@@ -100,8 +101,8 @@ const CommandRegistration kOutlineCff{
      "content /QuillonTextOutline (clips: /QuillonTextOutlineClip) that keeps the\n"
      "run's bytes as /StringHex. Form XObjects the pages paint are included. Prints\n"
      "the runs outlined per page. Writes OUT.pdf only when something changed.\n"
-     "Exit 1 when the input cannot be read, is damaged, OUT names IN, or a page\n"
-     "given is past the last page; 2 for bad usage.",
+     "Exit 1 when the input cannot be read, is damaged, OUT cannot be written, or a\n"
+     "page given is past the last page; 2 for bad usage (OUT naming IN included).",
      runOutlineCff}};
 
 }  // namespace

@@ -110,23 +110,26 @@ bool OutputFile::Begin(const std::string& path, std::string* error) {
     Abandon();
     mPath = path;
     if (path.empty()) return fail(error, "''", "no file name");
-    if (!followLinks(path, mTarget, error)) return false;
+    // What the name shows, as the system follows it: /dev/stdout on a pipe
+    // is a FIFO even though its link names no path.
     struct stat info {};
-    if (::stat(mTarget.c_str(), &info) == 0) {
+    if (::stat(path.c_str(), &info) == 0) {
         if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode)) {
             mDirect = true;
-            mWritePath = mTarget;
+            mWritePath = path;
             return true;
         }
         if (S_ISDIR(info.st_mode)) return fail(error, path, "it is a folder");
         if (!S_ISREG(info.st_mode))
             return fail(error, path, "it is not a regular file, a character device or a FIFO");
         // Renaming would get past a file the user made read-only.
-        if (::access(mTarget.c_str(), W_OK) != 0) return failErrno(error, path);
+        if (::access(path.c_str(), W_OK) != 0) return failErrno(error, path);
         mReplacing = true;
     } else if (errno != ENOENT) {
         return failErrno(error, path);
     }
+    // The file to replace or create is where the name's links end.
+    if (!followLinks(path, mTarget, error)) return false;
     const int fd = createTemporary(mTarget, mWritePath);
     if (fd < 0) {
         const bool result = failErrno(error, path);
