@@ -266,3 +266,27 @@ TEST(OutputRules, AFailedCommandLeavesNoPartialOutput) {
         }
     }
 }
+
+// The file a text comes from is an input like any other.
+TEST(OutputRules, ATextFileIsAnInputToo) {
+    const char* commands[] = {
+        "glyphs NimbusSans-Regular --text-file {IN} -o {IN}",
+        "text --font NimbusSans-Regular --text-file {IN} -o {IN}",
+        "type1 NimbusSans-Regular --text-file {IN} -o {IN}",
+    };
+    const char* names[] = {"text.svg", "text.svg", "text.pfa"};
+    for (std::size_t i = 0; i < std::size(commands); ++i) {
+        SCOPED_TRACE(commands[i]);
+        const std::string text = QuillonTest::tempPath(names[i]);
+        std::ofstream(text) << "Ab";
+        std::string command = commands[i];
+        replace(command, "{IN}", quoted(text));
+        const std::string errors = QuillonTest::tempPath("stderr.txt");
+        const int status = std::system(
+            (std::string(QUILLON_CLI_PATH) + " " + command + " >/dev/null 2>" + quoted(errors))
+                .c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(bytesOf(errors).find("is the input"), std::string::npos) << bytesOf(errors);
+        EXPECT_EQ(bytesOf(text), "Ab");
+    }
+}

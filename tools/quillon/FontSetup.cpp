@@ -56,4 +56,11 @@ std::vector<std::string> fontFolderFiles(const std::vector<std::string>& folders
     return files;
 }
 
+std::vector<std::string> fontCommandInputs(const std::vector<std::string>& folders,
+                                           const std::optional<std::string>& textFile) {
+    std::vector<std::string> inputs = fontFolderFiles(folders);
+    if (textFile) inputs.push_back(*textFile);
+    return inputs;
+}
+
 }  // namespace Quillon

@@ -3,6 +3,7 @@
 // the FreeType disk-font host installed, the font folders added and listed,
 // and their fonts registered.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,5 +16,10 @@ bool setUpFonts(const std::vector<std::string>& folders, std::string& error);
 // The files of those folders (and their subfolders): the inputs an output
 // must not replace.
 std::vector<std::string> fontFolderFiles(const std::vector<std::string>& folders);
+
+// What a drawing command reads: the files of its font folders and the file
+// its text comes from, if any.
+std::vector<std::string> fontCommandInputs(const std::vector<std::string>& folders,
+                                           const std::optional<std::string>& textFile);
 
 }  // namespace Quillon

@@ -20,7 +20,8 @@ int runGlyphs(const std::vector<std::string>& args) {
     std::string problem;
     if (!parseFontArguments(args, 2, true, parsed, problem)) return usageError(command, problem);
     if (parsed.output.empty()) return usageError(command, "no output file given (-o OUT.svg)");
-    if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
+    if (!outputIsNotAnInput(command, parsed.output,
+                            fontCommandInputs(parsed.folders, parsed.textFile)))
         return kExitUsage;
     std::string text, error;
     if (!fontText(parsed, text, error)) {

@@ -146,7 +146,8 @@ int runText(const std::vector<std::string>& args) {
     TextArguments parsed;
     std::string problem;
     if (!parseTextArguments(args, parsed, problem)) return usageError(command, problem);
-    if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
+    if (!outputIsNotAnInput(command, parsed.output,
+                            fontCommandInputs(parsed.folders, parsed.textFile)))
         return kExitUsage;
     const bool json = endsWith(parsed.output, ".json");
     if (!json && !endsWith(parsed.output, ".svg"))

@@ -42,7 +42,8 @@ int runType1(const std::vector<std::string>& args) {
     if (!parseFontArguments(args, 2, true, parsed, problem, {"--unique"}))
         return usageError(command, problem);
     const bool unique = parsed.flags.count("--unique") > 0;
-    if (!outputIsNotAnInput(command, parsed.output, fontFolderFiles(parsed.folders)))
+    if (!outputIsNotAnInput(command, parsed.output,
+                            fontCommandInputs(parsed.folders, parsed.textFile)))
         return kExitUsage;
     const bool pfb = endsWith(parsed.output, ".pfb");
     if (!pfb && !endsWith(parsed.output, ".pfa"))
