@@ -10,8 +10,8 @@
 
 #include "ArgumentReader.h"
 #include "Command.h"
-#include "TerminalText.h"
 #include "interop/PSCommentsCollector.h"
+#include "platform/velsys/DisplayPath.h"
 #include "platform/velsys/MappedFile.h"
 
 namespace Quillon {
@@ -59,7 +59,7 @@ void printText(const json& result) {
     if (result["postscript_offset"].get<int>() < 0) return;
     std::cout << "Comments (" << result["comments"].size() << ")\n";
     for (const auto& line : result["comments"])
-        std::cout << "  " << escapeForTerminal(line.get<std::string>()) << "\n";
+        std::cout << "  " << VelSys::PrintableText(line.get<std::string>()) << "\n";
     if (result["stopped_early"].get<bool>())
         std::cout << "Stopped early at byte " << result["stopped_at"].get<std::size_t>() << " of "
                   << result["size"].get<std::size_t>() << "\n";

@@ -6,7 +6,6 @@
 #include <nlohmann/json.hpp>
 
 #include "Command.h"
-#include "TerminalText.h"
 #include "interop/VelPDF.h"
 #include "platform/pdf/GADoc.h"
 #include "platform/pdf/GException.h"
@@ -57,7 +56,7 @@ json describe(const VelSys::FileSpec& file, int pages) {
 void printText(const json& info) {
     for (const auto& [key, value] : info.items()) {
         std::cout << key << ": "
-                  << (value.is_string() ? escapeForTerminal(value.get<std::string>())
+                  << (value.is_string() ? VelSys::PrintableText(value.get<std::string>())
                       : value.is_null() ? "-"
                                         : value.dump())
                   << "\n";

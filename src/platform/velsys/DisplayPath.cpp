@@ -45,14 +45,14 @@ void appendEscaped(std::string& out, unsigned char byte) {
     out += hex;
 }
 
-}  // namespace
-
-std::string DisplayPath(std::string_view bytes) {
+// Control characters and bytes outside well-formed UTF-8 as \xNN; with
+// backslashes, a backslash doubled so that the escapes read back unambiguously.
+std::string escaped(std::string_view bytes, bool backslashes) {
     std::string out;
     out.reserve(bytes.size());
     for (std::size_t at = 0; at < bytes.size();) {
         const auto byte = static_cast<unsigned char>(bytes[at]);
-        if (byte == '\\') {
+        if (byte == '\\' && backslashes) {
             out += "\\\\";
             ++at;
         } else if (byte < 0x20 || byte == 0x7F) {
@@ -71,6 +71,16 @@ std::string DisplayPath(std::string_view bytes) {
         }
     }
     return out;
+}
+
+}  // namespace
+
+std::string DisplayPath(std::string_view bytes) {
+    return escaped(bytes, true);
+}
+
+std::string PrintableText(std::string_view bytes) {
+    return escaped(bytes, false);
 }
 
 }  // namespace VelSys

@@ -13,4 +13,9 @@ namespace VelSys {
 // becomes \xNN (two upper case hex digits); a backslash becomes \\.
 std::string DisplayPath(std::string_view bytes);
 
+// Bytes from a file made safe to print on a terminal, as DisplayPath but
+// with backslashes left as they are: a hostile file must not reach the
+// terminal with control sequences of its own.
+std::string PrintableText(std::string_view bytes);
+
 }  // namespace VelSys

@@ -139,7 +139,9 @@ void jpegreatyp::pixreaend() {
 }
 
 void jpegreatyp::noteCorruptData() {
-    pixdamage(mContext->firstCorruptDataWarning(), mContext->corruptDataWarnings() - mDamageCount);
+    // Called per row: nothing is built unless libjpeg said something new.
+    const int fresh = mContext->corruptDataWarnings() - mDamageCount;
+    if (fresh > 0) pixdamage(mContext->firstCorruptDataWarning(), fresh);
 }
 
 bool jpegreatyp::decode(unsigned char* row) {
